@@ -15,7 +15,6 @@
 #include "CAreaFileTrigger.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
-#include "CGameCarriedObject.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
 #include "CGameObjectArray.h"
@@ -373,28 +372,57 @@ void BM_AreaLoadObjects(benchmark::State& state)
 }
 BENCHMARK(BM_AreaLoadObjects);
 
+// The baseline's object: a plain object of the table that keeps a copy of its sub-record and of
+// its lists out of the shared vertex table (a list that leaves the table is dropped).
+class CCopiedRecordObject : public CGameObject {
+public:
+    CCopiedRecordObject(BYTE objectType, const BYTE* pRecord, DWORD nSize, const SCarriedListField* pFields,
+        INT nFields, const BYTE* pVertices, DWORD nVertices, COmnGame& game)
+        : m_record(pRecord, pRecord + nSize)
+    {
+        m_objectType = objectType;
+        m_vertexLists.resize(static_cast<size_t>(nFields));
+        for (INT i = 0; i < nFields; i++) {
+            const DWORD nFirst = ReadUint32LE(pRecord + pFields[i].nFirst);
+            const DWORD nCount = ReadUint16LE(pRecord + pFields[i].nCount);
+            if (nCount == 0 || static_cast<ULONGLONG>(nFirst) + nCount > static_cast<ULONGLONG>(nVertices)) {
+                continue;
+            }
+            for (DWORD n = 0; n < nCount; n++) {
+                const BYTE* p = pVertices + static_cast<size_t>(nFirst + n) * AREA_FILE_VERTEX_SIZE;
+                m_vertexLists[static_cast<size_t>(i)].push_back({ ReadUint16LE(p), ReadUint16LE(p + 2) });
+            }
+        }
+        m_bRegistered
+            = game.m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) == CGameObjectArray::SUCCESS;
+    }
+    std::vector<BYTE> m_record;
+    std::vector<std::vector<CPoint16>> m_vertexLists;
+    BOOL m_bRegistered = FALSE;
+};
+
 // The same 300 records carried as read: each sub-record and its lists copied into an object of
 // the table.
 void BM_AreaLoadObjectsCarried(benchmark::State& state)
 {
     CLoadScene& scene = LoadScene();
-    std::vector<CGameCarriedObject*> aMade;
+    std::vector<CCopiedRecordObject*> aMade;
     aMade.reserve(3 * kObjectsEach);
     int64_t nRefused = 0;
     for (auto _ : state) {
         for (int i = 0; i < kObjectsEach; i++) {
             aMade.push_back(
-                new CGameCarriedObject(CGameObject::TYPE_DOOR, scene.m_aDoors[static_cast<size_t>(i)].data(),
-                    AREA_FILE_DOOR_SIZE, kDoorFields, 4, scene.m_aVertices.data(), scene.VertexCount()));
-            aMade.push_back(new CGameCarriedObject(CGameObject::TYPE_TRIGGER,
+                new CCopiedRecordObject(CGameObject::TYPE_DOOR, scene.m_aDoors[static_cast<size_t>(i)].data(),
+                    AREA_FILE_DOOR_SIZE, kDoorFields, 4, scene.m_aVertices.data(), scene.VertexCount(), *scene.m_pGame));
+            aMade.push_back(new CCopiedRecordObject(CGameObject::TYPE_TRIGGER,
                 scene.m_aRegions[static_cast<size_t>(i)].data(), AREA_FILE_TRIGGER_SIZE, kRegionFields, 1,
-                scene.m_aVertices.data(), scene.VertexCount()));
-            aMade.push_back(new CGameCarriedObject(CGameObject::TYPE_CONTAINER,
+                scene.m_aVertices.data(), scene.VertexCount(), *scene.m_pGame));
+            aMade.push_back(new CCopiedRecordObject(CGameObject::TYPE_CONTAINER,
                 scene.m_aContainers[static_cast<size_t>(i)].data(), CAreaFileContainer::SIZE,
-                kContainerFields, 1, scene.m_aVertices.data(), scene.VertexCount()));
+                kContainerFields, 1, scene.m_aVertices.data(), scene.VertexCount(), *scene.m_pGame));
         }
         state.PauseTiming();
-        for (CGameCarriedObject* p : aMade) {
+        for (CCopiedRecordObject* p : aMade) {
             if (p->m_bRegistered) {
                 CGameObject* pOut = nullptr;
                 scene.m_pGame->m_cObjectArray.Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1);

@@ -98,16 +98,16 @@ void Query(CInput& in)
     CTavrelMessage& message = *s_pApp->GetTavrelMessage();
     switch (nQuery) {
     case 0:
-        message.GetBasicQueryReply(sReply);
+        message.BuildQueryBasicReply(sReply);
         break;
     case 1:
-        message.GetInfoQueryReply(sReply);
+        message.BuildQueryInfoReply(sReply);
         break;
     case 2:
-        message.GetRulesQueryReply(sReply);
+        message.BuildQueryRulesReply(sReply);
         break;
     default:
-        message.GetPlayersQueryReply(sReply);
+        message.BuildQueryPlayersReply(sReply);
         break;
     }
     Check(nSize == static_cast<DWORD>(sReply.GetLength()));

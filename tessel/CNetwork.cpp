@@ -598,6 +598,10 @@ void CNetwork::SetJoinEnabled(BOOL bEnabled)
     BYTE bNew = bEnabled ? 1 : 0;
     if (bNew != m_bJoinEnabled) {
         m_bJoinEnabled = bNew;
+        // The matchmaking listing shows whether the session takes players.
+        if (g_pTessel != NULL) {
+            g_pTessel->cGameSpy.SendHeartbeat(TRUE);
+        }
     }
 }
 

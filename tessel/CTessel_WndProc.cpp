@@ -132,7 +132,7 @@ LRESULT MainWndproc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                 LogFlush(&g_logFile);
             }
         } else {
-            g->cGameSpy.m_bLookupDone = 1;
+            g->cGameSpy.OnLookupAnswer(reinterpret_cast<HANDLE>(wParam));
         }
         return 0;
     }

@@ -1,6 +1,7 @@
 // CVidMode: the display-mode base class (see the header).
 #include "CVidMode.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -162,7 +163,8 @@ void CVidMode::DrawDebugText(INT nSurface)
     if (m_bShowVersion) {
         DrawTextGDI(nSurface, CString("Build: ") + g_sPrivateBuild, 1, SCREENHEIGHT - 15, rgbRed);
     }
-    if (m_bShowFrameRates && g_pTessel != NULL) {
+    // The game loop's debug key toggles the flag while the main thread draws.
+    if (std::atomic_ref<BOOL>(m_bShowFrameRates).load(std::memory_order_relaxed) && g_pTessel != NULL) {
         CString sRates;
         sRates.Format("%02d %02d %d ", static_cast<int>(g_pTessel->m_nRendersPerSecond),
             static_cast<int>(g_pTessel->m_nUpdatesPerSecond), GetNumVRamSurfaces());

@@ -3,6 +3,7 @@
 #include "Video3d.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "CParticle.h"
@@ -112,7 +113,8 @@ BOOL CVidMode::FXPrep(
         RECT rFill = rFX;
         ColorFill(pFX, &rFill, m_dwColorKey, FALSE);
     }
-    if (m_bDrawFXBounds) {
+    // The game loop's debug key toggles the flag while the main thread draws.
+    if (std::atomic_ref<BOOL>(m_bDrawFXBounds).load(std::memory_order_relaxed)) {
         INT nSurface = 0;
         if (!GetFXSurface(nSurface, dwFlags)) {
             return FALSE;

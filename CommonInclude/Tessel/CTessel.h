@@ -458,6 +458,8 @@ public:
     CNetwork cNetwork;
     CGameSpy cGameSpy;
     CVoiceChatLauncher cVoiceChat;
+    // The matchmaking lock: the reporter's look-up, start, heartbeats, queries and stop.
+    CCriticalSection m_csMatchmaking;
     std::atomic<BOOL> m_bPointerDrawn; // the pointer is drawn where it is (game loop and main thread)
     POINT m_ptPointer; // game-screen coordinates, (-1, -1) outside; written under m_csPointer
     std::atomic<DWORD> m_nFrameCount; // asynchronous updates since start (the palettes' pulse reads it)

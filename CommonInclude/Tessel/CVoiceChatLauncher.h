@@ -1,22 +1,47 @@
 // CVoiceChatLauncher: the voice-chat launcher, the member cVoiceChat of the application object.
 //
-// TEMPORARY stand-in of the launcher (a later issue: matchmaking and voice chat). It looks nothing up, starts
-// nothing and records its calls in CStandInLog.
+// Starts an outside voice-chat program beside a TCP/IP session: "/create" on the host, "/join"
+// and the host's address on a client, ended when the session closes. The program's folder is
+// the [RogerWilco] "Path" setting (empty by default); the program is started only when that
+// folder holds it, so by default there is no voice chat and both starts answer FALSE.
+//
+// Threads: the session hooks call it (the session-opened hook on the game loop, the closed hook
+// where the network closes the session); one call at a time.
 #pragma once
 
+#include "PlTypes.h"
 #include "afx/CString.h"
 
 class CVoiceChatLauncher {
 public:
+    // The program's file, in the folder.
+    static constexpr const char* PROGRAM_FILE = "roger.exe";
+
     CVoiceChatLauncher();
+    // Ends a program it started that still runs.
     ~CVoiceChatLauncher();
 
-    // Starts the voice-chat program for the session's host ("/create"). Recorded.
-    void StartHost();
-    // The host's address that a joining player's program connects to. Recorded.
+    // Reads [RogerWilco] "Path" of szIniFile: a set folder becomes m_sProgramFolder with a
+    // backslash added, and m_bFound tells whether the program's file is there.
+    void FindProgram(const char* szIniFile);
+    // Looks the folder up (FindProgram with the application's ini file) and starts the program
+    // with "/create" (host) or "/join" and the host's address (client), without waiting. FALSE, nothing kept,
+    // when the program is not found or does not start.
+    BOOL StartHost();
+    BOOL StartClient();
     void SetHostAddress(const CString& sAddress);
-    // Starts the voice-chat program for a joining player ("/join"). Recorded.
-    void StartClient();
-    // Ends the voice-chat program. Recorded.
-    void Terminate();
+    // Ends the program this launcher started, once; TRUE in every case.
+    BOOL Stop();
+
+    // The program's path: the folder followed by the file name.
+    CString GetProgramPath() const;
+
+    CString m_sHostAddress;
+    CString m_sProgramFolder; // ends with a backslash once set
+    BYTE m_bRunning; // a program started here runs
+    BYTE m_bFound; // the folder holds the program
+    HANDLE m_hProcess; // the started program, NULL when none
+
+private:
+    BOOL Launch(const CString& sArguments);
 };

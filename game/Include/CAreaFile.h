@@ -170,3 +170,10 @@ struct CPoint16 {
     WORD x;
     WORD y;
 };
+
+// Where a sub-record keeps the first index (DWORD) and the count (WORD) of one of its lists of
+// the shared vertex table.
+struct SCarriedListField {
+    DWORD nFirst;
+    DWORD nCount;
+};

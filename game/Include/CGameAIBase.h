@@ -217,8 +217,6 @@ protected:
     void ApplyTriggerEffects(const CAITrigger& trigger, BOOL bFromSetTrigger);
     // Copies the cause into the slot unless the slot holds the same object already.
     void Remember(INT nSlot, const CAIObjectType& cause);
-    // The handler of the dispatch rows whose handlers later work builds: -2 and one log line.
-    SHORT ExecuteUnbuiltAction(SHORT nActionId);
     // This machine runs the object (no session, or the local player controls it).
     BOOL IsControlledHere() const;
 
@@ -475,7 +473,45 @@ public:
     BOOL ExecuteTransitionAction(SHORT nActionId, SHORT& nResult);
     // ---- end item abilities, variables, doors and transitions ----
 
+    // ---- spawn points and statics (CGameAIBase_StaticActions.cpp) ----
+    // Each reads the target (resolved and share-held by the dispatcher, or NULL) and sends the one
+    // message that makes a needed change: 209/210 switch a spawn point on or off, 211 makes an
+    // active one spawn now toward this object, 213/214 let a static run or freeze it (bit 0x08),
+    // 340 switches its sequence to the first number, 341 gives it the palette named by string 1.
+    // Nothing is sent when the target already is as asked. -1, or -2 without a target of the type.
+    SHORT ActivateSpawnPoint(CGameObject* pTarget);
+    SHORT DeactivateSpawnPoint(CGameObject* pTarget);
+    SHORT SpawnNow(CGameObject* pTarget);
+    SHORT SetStaticHidden(CGameObject* pTarget, BYTE bShow);
+    SHORT SetStaticFrame(CGameObject* pTarget);
+    SHORT SetStaticAnimation(CGameObject* pTarget);
+    // Runs the rows 209-211, 213, 214, 340 and 341, taking the target first; FALSE for any other id.
+    BOOL ExecuteStaticAction(SHORT nActionId, SHORT& nResult);
+    // ---- end spawn points and statics ----
+
     // ---- presentation (CGameAIBase_Presentation.cpp) ----
+    // 167: the movie of string 1 played (-2 when neither the key table nor MVESND's OVERRIDE
+    // column knows it). 170/251: the world-map flag of the area of string 1 set or cleared, here
+    // and on the other machines. 187: the caster's area plays its song of the kind named by the
+    // first number, with the transition of the second (-2 in no area). 202/203: the screen fades to the colour of the
+    // point's x, y and the first number, or back, on every machine.
+    SHORT StartMovie();
+    SHORT SetWorldMapAreaFlag(BOOL bSet);
+    SHORT SetAreaSong();
+    SHORT FadeScreen(BOOL bToColor);
+    // 249: the talk table's creature tokens (GABBER, RACE and the gendered words) and its
+    // speaker gender taken from the target creature; -2 without one.
+    SHORT SetCreatureTokens(CGameObject* pTarget);
+    // 272: the visual effect of string 1 at the action's point in the caster's area (the game's
+    // script object: the area the player sees); -2 in no area.
+    SHORT CreateVisualEffect();
+    // 327: the experience of XPLIST's row string 1 at the party's average level (else at column
+    // "0"): "P_n" shares n among the party, n gives every reachable member n with its feedback.
+    SHORT AddExperienceFromTable();
+    // 169: one item of string 1 taken from the caster (a creature's slot, else its bags; a
+    // container's list) and handed to the game's disposal list; -2 when there is none or the
+    // caster holds no items.
+    SHORT DestroyItem();
     // 273: the visual effect named by string 1 at the target's position (any scripted object,
     // resolved and share-held by the dispatcher, or NULL), made in the area the player sees and
     // told to the other machines naming the caster's own area; -2 without a target or an area.

@@ -166,6 +166,9 @@ public:
     BOOL GetEntryPoint(const CString& name, CPoint* pos, SHORT* orientation);
     static BOOL GetEntryPointFromRecord(const CResRef& area, const CString& name, CPoint* pos, SHORT* orientation);
     void DebugDump(const CString& sHeading, BOOL bShow);
+    // Stores the flash's counter, threshold and colour under the area's lock (any thread); the
+    // render pass fills the viewport with the colour while the counter runs down to the threshold.
+    void SetViewportFlash(SHORT nCounter, SHORT nThreshold, DWORD rgbColor);
     // Checks that every section, block, creature and effect block of the record lies inside its
     // areaSize bytes and that the reader's budget holds; FALSE with one log line (resource, type
     // 1010, byte offset) otherwise. Reads nothing outside the bytes.
@@ -423,6 +426,11 @@ public:
     SHORT m_nFadeCounter;
     SHORT m_nFadeLength;
     DWORD m_fadeColour;
+    // The viewport flash (SetViewportFlash): under m_critSect; each render while the counter is
+    // positive and not below the threshold counts it down and fills the viewport with the colour.
+    SHORT m_nViewportFlashCounter = 0;
+    SHORT m_nViewportFlashThreshold = 0;
+    DWORD m_rgbViewportFlash = 0;
     CPtrList m_lTimedVisibility;
     CPtrList m_lstAnnounceContents;
     LONG m_tickHistoryA[3];

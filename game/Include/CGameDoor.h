@@ -23,7 +23,6 @@
 
 #include "CAreaFile.h"
 #include "CGameAIBase.h"
-#include "CGameCarriedObject.h"
 #include "CResRef.h"
 #include "CSound.h"
 #include "CTiledObject.h"

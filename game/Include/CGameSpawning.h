@@ -83,6 +83,8 @@ public:
     WORD GetCreatureCount() const;
     // The day or night chance of the current time (0 read as 100).
     WORD GetChance(DWORD nGameTime) const;
+    // The ticks for which tracking (effect 307) marks the spawn point; game loop only.
+    DWORD m_nTrackedTicks = 0;
 
     // ---- shared with the rest encounters ----
     // The party's level sum, kept in a byte (saturating at 255); *pLastId (when given) receives

@@ -1039,6 +1039,8 @@ public:
     BOOL m_bStatsReady;
     LONG m_bDeleteOnRemove;
     CVariableHash* m_pLocalVariables;
+    // The ticks for which tracking (effect 307) marks the creature; game loop only.
+    DWORD m_nTrackedTicks = 0;
     BOOL m_bLoadingCreatureData;
     CBounceList m_lstBounce;
     LONG m_nBounceListTimer;
@@ -1046,6 +1048,9 @@ public:
     LONG m_nLocatorTicks;
     CButtonDataList* m_plstSelectSpell;
     CAIScript* m_pDreamScript;
+    // The extra script a peer gave the creature (CMessageSetSpriteScript), besides its regular
+    // scripts; owned, NULL when none.
+    CAIScript* m_pExtraScript = nullptr;
     CGameDialog m_dialogRecords[2];
     LONG m_nHourCountdown;
     LONG m_nDialogStateA;
@@ -1213,6 +1218,11 @@ public:
     // that says why while the creature holds the save back.
     BOOL CompressTime(DWORD deltaTime) override;
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
+    // The debug dump (CGameSprite_DebugDump.cpp): area, position, resource, name, hit points,
+    // scripts, dialog, morale, presence hours, items and spells, after the heading and sText; to
+    // the log while logging is on, and to the message window when bShowOnScreen is set. Reads
+    // only; game-loop thread, the caller holding the creature.
+    void DebugDump(const CString& sText, BOOL bShowOnScreen) override;
     // The portrait button's picture in the button of the given place and size, cut to rClip, on
     // the back surface (CGameSprite_Portrait.cpp); render path, under a THREAD_SYNCH share.
     void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bHighlight, BOOL bOwnFrameColor,
@@ -1301,9 +1311,6 @@ public:
     static BOOL IsCreatureFile(const BYTE* pData, DWORD nSize);
     // The talk-table text of the name reference, as UpdateNameText left it.
     CString m_sNameText;
-    // TEMPORARY (a later issue: portrait and area-map marks): a copy of the
-    // data last read, which the game object's portrait code still reads.
-    std::vector<BYTE> m_aCreatureData;
     // ---- end owner File ----
     // ---- known and memorised spells (CGameSprite_Spells.cpp) ----
     // Three kinds (0 priest, 1 mage, 2 innate; a spell resource's own type is 2 priest, 1 mage,
@@ -1580,6 +1587,9 @@ public:
     // 11, 12 or 13 by the weapon's attack shares; every sequence but walking rounds the facing to
     // an even direction. A sequence outside 0 to 16 is logged and changes nothing.
     void SetSequence(SHORT nSequence);
+    // Set by the world screen's play-sequence debug key (never cleared there): while set the
+    // creature runs no action step, so it keeps the sequence. Game-loop thread.
+    BYTE m_bSequenceTest = 0;
 
     // The animation's movement rate in pixels per update and its footprint (0 and 3 without one).
     BYTE GetMovementRate();
@@ -1653,10 +1663,21 @@ public:
     // picking and control decide (called by the area's object marker).
     void RenderMarkers(CVidMode* pVidMode, INT nSurface);
     // ---- area map ----
-    // The creature's marker on the area map, at ptMap of the locked back surface, within rClip
-    // (lock-relative). TEMPORARY (the periphery-I issue: portrait and area-map dots): a 3 x 3 dot
-    // in white.
-    void RenderMapMarker(CVidMode* pVidMode, const RECT& rClip, const POINT& ptMap);
+    // The creature's dot on the area map (CGameSprite_Portrait.cpp): an ellipse centred on
+    // ptCentre of the locked back surface, within rMap (lock-relative), of the animation's size
+    // (radii size and size * 3 / 4 at map scale 2; max(3, size - 2) and size * 3 / 4 at scale 1)
+    // in the map colour through the display's brightness and contrast. In an arena game only the
+    // creatures this machine controls get one. Render path, under a THREAD_SYNCH share.
+    void RenderMapMark(CVidMode* pVidMode, const RECT& rMap, const POINT& ptCentre, LONG nScale);
+    // The creature's colour on the area map and on its portrait frame there: the party's EA values
+    // green (bright when it is the active screen's selected character; yellow while panicking;
+    // blue-violet while another machine or the no-control countdown holds it), hostile red,
+    // anyone else cyan; pulsing while it is the active screen's picked character.
+    COLORREF GetMapColor();
+    // While the area-map screen is the active screen (in a single-player game only when its
+    // "Pausing Map" option is off), a party member's move marks its map marker for redrawing, or
+    // with bWholeParty every member's (a jump). Game-loop thread.
+    void MarkMapMarkersMoved(BOOL bWholeParty);
     // ---- end area map ----
 
 private:

@@ -14,7 +14,6 @@
 
 #include "CAreaFile.h"
 #include "CGameAIBase.h"
-#include "CGameCarriedObject.h"
 #include "CResRef.h"
 #include "CTiledObject.h"
 #include "afx/CPoint.h"

@@ -56,21 +56,11 @@ public:
     // Allocates (new[]) and writes the body; the caller owns *pData and deletes it after the send.
     // *dwSize 0: nothing to send. The base sends nothing.
     virtual void MarshalMessage(BYTE** pData, DWORD* dwSize);
-    // Reads the whole packet (header included); TRUE when the message is to run. The base, and every
-    // class whose body is not read yet, answers FALSE: the message is dropped.
+    // Reads the whole packet (header included); TRUE when the message is to run. The base answers
+    // FALSE: the message is dropped.
     virtual BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize);
-    // Applies the change on this machine. No caller uses the result.
-    // The base takes exclusive THREAD_ASYNCH access to the target and hands it to Run(CGameObject*);
-    // a target that is gone runs Run(NULL) only when RunsWithoutTarget says so.
+    // Applies the change on this machine. No caller uses the result. The base changes nothing.
     virtual BOOL Run();
-
-    // TEMPORARY (the periphery-II issue: the creature field and party messages): the change of a
-    // message class whose body does not travel yet, made on its target under the base Run's access.
-    // The base changes nothing (a message class that is only recorded).
-    virtual void Run(CGameObject* pTarget);
-    // Whether Run(CGameObject*) is also called when the target is gone (NULL): a message whose work
-    // lies outside the target.
-    virtual BOOL RunsWithoutTarget() const { return FALSE; }
 
     // The object the message acts on; INVALID_INDEX (-1) when there is none.
     LONG m_targetId;

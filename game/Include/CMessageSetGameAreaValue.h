@@ -1,6 +1,7 @@
-// CMessageSetGameAreaValue: starts the game-wide freeze in which only the target moves (message
-// 'C', subtype 85): the freeze countdown and its display countdown take the ticks and the target
-// becomes the one exempt object; the world tick counts both down.
+// CMessageSetGameAreaValue: stops time for everything but the target (message 'C', subtype 85):
+// the game's time-stop countdown (COmnGame::m_nTimeStopTicks) and its grey countdown take the
+// ticks and the target becomes the time stop's caster (m_idTimeStopCaster); the world tick counts
+// both down.
 //
 // Body: the target reference (8) and the ticks (4): 12 bytes.
 #pragma once

@@ -1,8 +1,7 @@
-// CMessageSetSpriteByte: sets one creature value on the other machines (message 'C', subtype 121):
-// the voice flag.
-//
-// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it holds its
-// value and is only recorded.
+// CMessageSetSpriteByte: sets a creature's voice flag (m_bInterruptible: 0, no sound-set lines) on the other
+// machines (message 'C', subtype 121, comm type 3). Body: the target reference (required: nothing is sent
+// when the target is gone, and a message about an object this machine does not know is dropped), the flag (1
+// byte).
 #pragma once
 
 #include "CMessage.h"
@@ -10,17 +9,24 @@
 class CMessageSetSpriteByte : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 121;
+    static constexpr SHORT COMM_TYPE = 3;
 
+    CMessageSetSpriteByte()
+        : CMessage()
+    {
+    }
     CMessageSetSpriteByte(BYTE nValue, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nValue(nValue)
     {
     }
 
-    // TEMPORARY (the family's issue): comm type 3 once the body travels; until then the
-    // message runs here only, as before.
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    BYTE m_nValue;
+    BYTE m_nValue = 0;
 };

@@ -1,7 +1,7 @@
-// CMessageSetSpriteFlagOff: clears a creature's escaping-area flag (message 'C', subtype 82).
-//
-// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it runs on
-// the local queue only.
+// CMessageSetSpriteFlagOff: sets a creature's escaping flag (m_bEscapingArea) to 0 on the other machines
+// (message 'C', subtype 82, comm type 5). Body: the target reference alone (optional: the
+// null reference when the target is gone; an unknown object arrives with target -1 and changes
+// nothing). The sender sets its own flag.
 #pragma once
 
 #include "CMessage.h"
@@ -9,15 +9,21 @@
 class CMessageSetSpriteFlagOff : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 82;
+    static constexpr SHORT COMM_TYPE = 5;
 
+    CMessageSetSpriteFlagOff()
+        : CMessage()
+    {
+    }
     CMessageSetSpriteFlagOff(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
-    // TEMPORARY (the family's issue): comm type 5 once the body travels; until then the
-    // message runs here only, as before.
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 };

@@ -1,8 +1,7 @@
-// CMessageSetSpriteLong: sets one creature value on the other machines (message 'C', subtype 48):
-// the dialog counter.
-//
-// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it runs on
-// the local queue only and is not marshalled.
+// CMessageSetSpriteLong: sets a creature's dialog counter on every machine (message 'C', subtype 48, comm
+// type 4). Body: the target reference (required: nothing is sent when the target is gone, and a message about
+// an object this machine does not know is dropped), the counter (4 bytes, signed); the value replaces the
+// counter.
 #pragma once
 
 #include "CMessage.h"
@@ -10,17 +9,24 @@
 class CMessageSetSpriteLong : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 48;
+    static constexpr SHORT COMM_TYPE = 4;
 
+    CMessageSetSpriteLong()
+        : CMessage()
+    {
+    }
     CMessageSetSpriteLong(LONG nValue, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nValue(nValue)
     {
     }
 
-    SHORT GetCommType() const override { return 4; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A creature target takes the value as its talk count.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    LONG m_nValue;
+    LONG m_nValue = 0;
 };

@@ -1,27 +1,29 @@
-// CMessageSetSpriteResRefA: sets the small portrait of a creature (message 'C', subtype 117, to the
-// other machines).
-//
-// TEMPORARY stand-in (periphery II): it runs on the local queue only, where the portrait is
-// already set.
+// CMessageSetSpriteResRefA: sets a creature's first (small) portrait on the other machines (message 'C',
+// subtype 117, comm type 5). Body: the target reference (optional: the null reference when the target is
+// gone; an unknown object arrives with target -1 and changes nothing), the name as a length byte (0 to 8) and
+// its characters.
 #pragma once
 
 #include "CMessage.h"
-#include "CResRef.h"
+#include "Tessel/CResRef.h"
 
 class CMessageSetSpriteResRefA : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 117;
+    static constexpr SHORT COMM_TYPE = 5;
 
-    CMessageSetSpriteResRefA(const CResRef& resRef, LONG caller, LONG target)
-        : CMessage(caller, target)
-        , m_resRef(resRef)
+    CMessageSetSpriteResRefA()
+        : CMessage()
     {
     }
+    CMessageSetSpriteResRefA(const CResRef& resRef, LONG caller, LONG target);
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // The small portrait of the creature's base record takes the name.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
     CResRef m_resRef;
 };

@@ -247,6 +247,22 @@ public:
     // Region triggers: the world screen's debug switch that outlines every region (read by the
     // render pass).
     std::atomic<BYTE> m_bShowTriggerRegions { 0 };
+    // Stopped time (effect 231, started by CMessageSetGameAreaValue): while m_nTimeStopTicks is
+    // not 0 only m_idTimeStopCaster (-1 none) and creatures that act in stopped time update;
+    // m_nTimeStopGreyTicks keeps the viewport's world grey meanwhile, and m_nSepiaTicks (set to
+    // 2 while the visible area is a dream area) keeps it warm-toned. Also known as the
+    // time-stop counter and the time-stop owner. The world tick counts all three counters down
+    // on the game loop; the drawing threads read them, so they are relaxed atomics.
+    std::atomic<LONG> m_nTimeStopTicks { 0 };
+    std::atomic<LONG> m_idTimeStopCaster { -1 };
+    std::atomic<LONG> m_nTimeStopGreyTicks { 0 };
+    std::atomic<LONG> m_nSepiaTicks { 0 };
+    // Time is stopped for the object: the countdown runs and the object is not the caster.
+    BOOL IsTimeStoppedFor(LONG id) const
+    {
+        return m_nTimeStopTicks.load(std::memory_order_relaxed) != 0
+            && m_idTimeStopCaster.load(std::memory_order_relaxed) != id;
+    }
     LONG m_iLastOrderTarget = -1;
     BYTE m_bClickState = 0;
     CVidPalette m_rangePalette54 { 0 };                          // 83

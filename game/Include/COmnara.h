@@ -338,11 +338,13 @@ public:
     // watcher on another thread than the one that shakes.
     std::atomic<DWORD> nShakesStarted { 0 };
 
-    // TEMPORARY (a later issue: the game's greyscale, warm-tone and time-stop counters, kept by
-    // the game object with the effects that start them): the viewport reads them here.
-    static std::atomic<LONG> s_nGreyscaleCounter;
-    static std::atomic<LONG> s_nWarmToneCounter;
-    static std::atomic<LONG> s_nTimeStopCounter;
+    // The time-stop countdown, the grey countdown and the warm-tone countdown of the game this
+    // viewport's area belongs to (COmnGame::m_nTimeStopTicks, m_nTimeStopGreyTicks,
+    // m_nSepiaTicks; the application's game for a viewport of no area); 0 without a game. Any
+    // thread (relaxed atomics).
+    LONG TimeStopTicks() const;
+    LONG GreyTicks() const;
+    LONG SepiaTicks() const;
 
 private:
     // The scroll moves of one step of elapsed milliseconds at speed s, in 1/10000 pixel.

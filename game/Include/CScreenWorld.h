@@ -58,6 +58,10 @@ class CUIPanel;
 class CUIControlTextDisplay;
 class CGameSprite;
 
+// The wild-surge roll forced by the world screen's surge debug key: twice the roll, 0 for none.
+// Written by the key and read by the casts, both on the game-loop thread.
+extern BYTE g_nWildSurgeOverride;
+
 class CScreenWorld : public CTavrelEngine {
 public:
     static constexpr SHORT NUM_VIRTUAL_KEYS = 93;
@@ -553,6 +557,25 @@ public:
     // Ctrl+Space (debug keys or "Cheats"): the console line opens in command mode, or closes;
     // nothing while the interface is hidden.
     void ToggleConsoleInput();
+    // ---- debug keys (CScreenWorld_DebugKeys.cpp) ----
+    // One Ctrl chord of normal play while the debug keys are on (game-loop thread): animation
+    // sequences, speed, facing, sight, fades, healing and killing, party membership, the clock,
+    // flashes, memory and position reports and the console line's command or dump mode. A key
+    // without a chord does nothing. The chords that take an object retry while it is shared or
+    // denied and end without effect on any other failure.
+    void OnDebugKey(BYTE nKey);
+    // The play-sequence chord's table: the name shown and the sequence set.
+    struct SDebugSequence {
+        const char* szName;
+        SHORT nSequence;
+    };
+    static constexpr SHORT DEBUG_SEQUENCE_COUNT = 12;
+    static const SDebugSequence DEBUG_SEQUENCES[DEBUG_SEQUENCE_COUNT];
+    // The shared counter's limits: speed 0-22, facing 0-15.
+    static constexpr BYTE DEBUG_SPEED_MAX = 22;
+    static constexpr BYTE DEBUG_FACING_MAX = 15;
+    // The key-table entry whose repeat delay the container-highlight chord takes (the quote key).
+    static constexpr INT KEY_QUOTE_ENTRY = 85;
     // Enter and Escape with a popup up: the dialog window continues the dialog, any other popup
     // is dismissed.
     void AnswerPopup();
@@ -594,17 +617,11 @@ public:
 
     // TEMPORARY (a later issue: the game object's and the areas' members that the world screen's
     // tick reads): the game object's and the areas' state the tick reads but that is not kept
-    // there yet: the time-freeze effect's state, a search folder marked for
+    // there yet: a search folder marked for
     // removal, the game's paused flag, the party's destination area, the
     // session's dialog-in-progress flag with its wait counter, and each area slot's release
     // countdown and portrait-hover record.
     struct STickGameState {
-        // Both read by the creatures' drawing on the main thread (atomics: the markers ask
-        // whether a creature may be controlled while time stands).
-        std::atomic<LONG> nFreezeTicks { 0 };
-        std::atomic<LONG> nFreezeExemptId { -1 };
-        LONG nFreezeRedraw = 0;
-        LONG nFreezeRedraw2 = 0;
         BOOL bRemoveSearchDir = FALSE;
         CString sRemoveSearchDir;
         BYTE bGamePaused = 0;

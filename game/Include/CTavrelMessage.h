@@ -65,6 +65,11 @@ public:
             const CString& sPlayerName, BYTE nType, BYTE nSubtype, std::vector<BYTE>& rMessage)
             = 0;
         virtual void SetJoinEnabled(BOOL bEnabled) = 0;
+        // The matchmaking replies' view of the session: its name, whether it has a password
+        // (never the password itself) and whether it lets new players join.
+        virtual void GetSessionName(CString& sName) { sName.Empty(); }
+        virtual BOOL GetSessionPassworded() { return FALSE; }
+        virtual BOOL GetJoinEnabled() { return FALSE; }
         virtual BOOL SetInSessionOptions() = 0;
         // Asks the main thread for a frame, so that the current screen keeps being drawn.
         virtual void RequestFrame() = 0;
@@ -454,11 +459,18 @@ public:
     BOOL OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end character slots ----
 
-    // The reply texts of the matchmaking queries: basic, info, rules and players.
-    void GetBasicQueryReply(CString& sReply);
-    void GetInfoQueryReply(CString& sReply);
-    void GetRulesQueryReply(CString& sReply);
-    void GetPlayersQueryReply(CString& sReply);
+    // ---- matchmaking query replies (CTavrelMessage_Matchmaking.cpp) ----
+    // The four replies the matchmaking reporter hands to the service, in its backslash-separated
+    // key/value form: basic (game name, build, location), info (session, chapter, party and
+    // player counts, join mode, whether a password is set), rules (frame rate, reputation,
+    // difficulty, importing and default permissions, whether a command-line password is set) and
+    // players (each reported character). Passwords are reported as 0 or 1 only. TRUE always.
+    BOOL BuildQueryBasicReply(CString& sReply);
+    BOOL BuildQueryInfoReply(CString& sReply);
+    BOOL BuildQueryRulesReply(CString& sReply);
+    BOOL BuildQueryPlayersReply(CString& sReply);
+    // Every backslash of the text becomes '/', so a value cannot start a key.
+    static void ReplaceBackslashes(CString& sText);
 
     // The network layer asked to close the session; the message queue's second step closes it.
     std::atomic<BOOL> m_bCloseRequested;
@@ -515,12 +527,6 @@ public:
     // Up while a peer's trap-highlight time is applied (CMessageSetTrapHighlightTime's run): the
     // doors', containers' and region triggers' setters then store the value without announcing it.
     BYTE m_bRemoteTrapHighlight = 0;
-
-    // Test controls: the four reply texts of the matchmaking queries.
-    CString m_sBasicReply;
-    CString m_sInfoReply;
-    CString m_sRulesReply;
-    CString m_sPlayersReply;
 
     // ---- game session ----
     // Reads [Multiplayer] "Client Timeout" of the game's ini file into m_nClientTimeout: default

@@ -81,8 +81,10 @@ public:
     // The handler through which every game message is sent (AddMessage(message, FALSE)).
     CMessageHandler* GetMessageHandler() { return &m_cMessageHandler; }
     CScreenWorld* GetScreenWorld() { return m_pEngineWorld; }
-    // The font debug flag that the world screen's key inverts.
-    LONG GetTextToggle() { return m_nTextToggle; }
+    // The font debug flag (m_bDebugFontFlag) that the world screen's debug key inverts on the game
+    // loop; read here as a relaxed atomic, so the main thread's text drawing may ask for it. The
+    // text is drawn the same either way.
+    LONG GetTextToggle() { return std::atomic_ref<LONG>(m_nTextToggle).load(std::memory_order_relaxed); }
     // The console's rendering switches (CTessel::m_nDisableBrightest, m_nLimitTransparency).
     void SetDisableBrightest(long nValue) { m_nDisableBrightest.store(static_cast<LONG>(nValue), std::memory_order_relaxed); }
     void SetLimitTransparency(long nValue) { m_nLimitTransparency.store(static_cast<LONG>(nValue), std::memory_order_relaxed); }

@@ -22,6 +22,7 @@
 #include "GroupEffects.h"
 #include "CProjectile.h"
 #include "CSpell.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 
@@ -70,11 +71,10 @@ void CastLogLine(const CString& sLine)
     LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
-// TEMPORARY (a later issue: the world screen's debug keys): the debug surge number (its key
-// and "WILD SURGE KEYS") is never set yet.
+// The surge number forced by the world screen's debug key (twice the roll; 0: none).
 LONG CastDebugSurgeNumber()
 {
-    return 0;
+    return g_nWildSurgeOverride;
 }
 
 // An effect of the opcode, for one round, from the caster to itself.

@@ -168,7 +168,7 @@ SHORT CGameAIBase::ExecuteSceneAction(SHORT nActionId)
         return nResult;
     }
     default:
-        return ExecuteUnbuiltAction(nActionId);
+        return ACTION_FAILED;
     }
 }
 

@@ -10,7 +10,6 @@
 #include "CMessageSetAIValue.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 
@@ -197,15 +196,6 @@ void CGameAIBase::ProcessAction()
     }
 }
 
-SHORT CGameAIBase::ExecuteUnbuiltAction(SHORT nActionId)
-{
-    // TEMPORARY (the periphery II issue): the ids with no handler yet (the spawn point and static
-    // object actions and the presentation, reward and item actions but 273) fail and say which id
-    // they were asked for.
-    CStandInLog::Add("CGameAIBase::ExecuteAction %d not built", static_cast<int>(nActionId));
-    return ACTION_FAILED;
-}
-
 SHORT CGameAIBase::ExecuteAction()
 {
     if (m_curAction.m_actionID == QUEUE_ACTION_SKIP) {
@@ -301,8 +291,10 @@ SHORT CGameAIBase::ExecuteAction()
             if (!ExecuteVariableAction(nActionId, nResult) && !ExecuteBuiltInAction(nActionId, nResult)
                 && !ExecuteItemTextAction(nActionId, nResult) && !ExecuteDoorAction(nActionId, nResult)
                 && !ExecuteTransitionAction(nActionId, nResult)
-                && !ExecutePresentationAction(nActionId, nResult)) {
-                nResult = ExecuteUnbuiltAction(nActionId);
+                && !ExecuteStaticAction(nActionId, nResult) && !ExecutePresentationAction(nActionId, nResult)) {
+                // A row that only creatures have (their own dispatcher runs it first): an object
+                // of another kind cannot carry it out.
+                nResult = ACTION_FAILED;
             }
             break;
         }

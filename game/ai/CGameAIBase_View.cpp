@@ -275,7 +275,7 @@ SHORT CGameAIBase::ExecuteViewAction(SHORT nActionId)
         nResult = DoubleClickRightObject(pTarget);
         break;
     default:
-        nResult = ExecuteUnbuiltAction(nActionId);
+        nResult = ACTION_FAILED;
         break;
     }
     COmnGame* pGame = ViewGame();

@@ -33,6 +33,7 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase_Presentation.cpp
   ai/CGameAIBase_Queue.cpp
   ai/CGameAIBase_Services.cpp
+  ai/CGameAIBase_StaticActions.cpp
   ai/CGameAIBase_Status.cpp
   ai/CGameAIBase_StatusCreature.cpp
   ai/CGameAIBase_StatusParty.cpp

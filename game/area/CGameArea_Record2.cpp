@@ -92,13 +92,6 @@ struct SCarried {
     std::vector<BYTE> data; // projectiles' effect data
 
     SCarried() = default;
-    explicit SCarried(const CGameCarriedObject& o)
-        : record(o.m_record)
-        , lists(o.m_vertexLists)
-        , pFields(o.m_pFields)
-        , nFields(o.m_nFields)
-    {
-    }
     // Doors, tiled objects and region triggers: their written record and lists, with where the lists' first
     // indices and counts lie in the record.
     SCarried(std::vector<BYTE> aRecord, std::vector<std::vector<CPoint16>> aLists, const SCarriedListField* pListFields,

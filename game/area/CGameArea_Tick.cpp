@@ -220,6 +220,14 @@ void CGameArea::AIUpdate()
     }
 }
 
+void CGameArea::SetViewportFlash(SHORT nCounter, SHORT nThreshold, DWORD rgbColor)
+{
+    CSingleLock lock(&m_critSect, TRUE);
+    m_nViewportFlashCounter = nCounter;
+    m_nViewportFlashThreshold = nThreshold;
+    m_rgbViewportFlash = rgbColor;
+}
+
 void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
 {
     if (!m_bAreaLoaded) {
@@ -296,6 +304,11 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
                 m_cOmnara.FillViewPort(pVidMode, nSurface, m_fadeColour, static_cast<BYTE>(nIntensity));
             }
         }
+    }
+    // The viewport flash (a debug key): one render per count until the threshold.
+    if (m_nViewportFlashCounter > 0 && m_nViewportFlashCounter >= m_nViewportFlashThreshold) {
+        m_nViewportFlashCounter--;
+        m_cOmnara.FillViewPort(pVidMode, nSurface, m_rgbViewportFlash, 0);
     }
 
     // The first render starts the clock, unless a dialog pauses the game.

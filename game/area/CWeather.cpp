@@ -65,8 +65,8 @@ BOOL SessionHost()
 // The game-wide freeze holds the world.
 BOOL Frozen()
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
-    return pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load(std::memory_order_relaxed) != 0;
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr && pGame->m_nTimeStopTicks.load(std::memory_order_relaxed) != 0;
 }
 
 // L - e, never below 0 (elapsed values past the stage length come from skipped ticks).

@@ -20,7 +20,6 @@ target_sources(tkgame PRIVATE
   area/CGameArea_Sight.cpp
   area/CGameArea_Tick.cpp
   area/CGameArea_Visibility.cpp
-  area/CGameCarriedObject.cpp
   area/CGameContainer.cpp
   area/CGameContainer_Interaction.cpp
   area/CGameContainer_Piles.cpp

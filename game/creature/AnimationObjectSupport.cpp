@@ -24,11 +24,8 @@ LONG Draw(LONGLONG n)
 
 BOOL HeldByTimeStop(LONG id)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || pWorld->m_tickState.nFreezeTicks.load(std::memory_order_relaxed) == 0) {
-        return FALSE;
-    }
-    return id != pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed);
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr && pGame->IsTimeStoppedFor(id);
 }
 
 void RemoveAndDelete(CGameObject* pObject)

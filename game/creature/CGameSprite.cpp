@@ -373,6 +373,8 @@ void CGameSprite::FreeMemorization()
 
 CGameSprite::~CGameSprite()
 {
+    delete m_pExtraScript;
+    m_pExtraScript = nullptr;
     while (!m_lstParticleClouds.IsEmpty()) {
         delete static_cast<CParticleCloud*>(m_lstParticleClouds.RemoveHead());
     }

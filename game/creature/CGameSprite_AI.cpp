@@ -517,6 +517,10 @@ void CGameSprite::AdvanceAICounters()
 
 BOOL CGameSprite::RunCurrentAction(BOOL bIdleSequence)
 {
+    // A creature held in a debug sequence takes no action step.
+    if (m_bSequenceTest != 0) {
+        return FALSE;
+    }
     const DWORD nState = GetActiveStats()->m_generalState;
     // 1, 2. Casting and attack progress.
     if (m_castCounter >= 0) {

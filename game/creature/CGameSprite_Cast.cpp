@@ -27,6 +27,7 @@
 #include "CProjectile.h"
 #include "CSpell.h"
 #include "CStandInLog.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 
@@ -80,11 +81,10 @@ BOOL CastBlockingMode()
     return FALSE;
 }
 
-// TEMPORARY (a later issue: the world screen's debug keys): the debug surge number (its key
-// and "WILD SURGE KEYS") is never set yet.
+// The surge number forced by the world screen's debug key (twice the roll; 0: none).
 LONG CastDebugSurgeNumber()
 {
-    return 0;
+    return g_nWildSurgeOverride;
 }
 
 // The spell named by the current action: its first string, else the spell number's resref.

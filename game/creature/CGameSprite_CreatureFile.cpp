@@ -399,9 +399,6 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
         m_nTargetDirection = nFacing;
         pAnimation->ChangeDirection(nFacing);
     }
-    // TEMPORARY (a later issue: portrait and area-map marks): the data the portrait code reads.
-    m_aCreatureData.assign(p, p + creatureSize);
-
     // 6: identity and script name.
     const BYTE* id = p + CRE_IDENTITY;
     char szScriptName[CRE_SCRIPT_NAME_LENGTH + 1] = {};

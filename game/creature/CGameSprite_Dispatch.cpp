@@ -17,6 +17,7 @@
 #include "CMessageStopMoving.h"
 #include "CMessageHandler.h"
 #include "CMessageSetSequence.h"
+#include "CMessageSetSpriteByte.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchBitmap.h"
@@ -446,11 +447,9 @@ SHORT CGameSprite::ExecuteAction()
         break;
     }
     case 179:
+        // The low byte of the parameter, here and on the other machines.
         m_bInterruptible = static_cast<BYTE>(n);
-        // TEMPORARY (the periphery-II issue: the creature field and party messages): the sprite
-        // value message is recorded.
-        CStandInLog::Add(
-            "CMessageSetSpriteByte %ld %d", static_cast<long>(m_id), static_cast<int>(m_bInterruptible));
+        DispatchSend(new CMessageSetSpriteByte(m_bInterruptible, m_id, m_id));
         break;
     case 182:
         m_nScriptHold = n * 15;

@@ -171,9 +171,10 @@ SHORT CGameSprite::JumpToPoint(LONG x, LONG y, BOOL bSendUpdate, BOOL bKeepMovin
         m_bSpriteUpdatePending = FALSE;
     }
 
-    // 13. TEMPORARY (a later issue: portrait and area-map marks): the area map's party markers
-    // are not drawn yet, so a party member's jump refreshes none.
-    (void)bMoved;
+    // 13. The area map redraws every party marker after a party member's jump.
+    if (bMoved) {
+        MarkMapMarkersMoved(TRUE);
+    }
     return ACTION_DONE;
 }
 

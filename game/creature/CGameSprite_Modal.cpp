@@ -160,9 +160,7 @@ void CGameSprite::ProcessModalAction()
     if ((pStats->m_generalState & MODAL_STATE_BLOCKED) != 0) {
         return;
     }
-    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
-    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks != 0
-        && m_id != pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed) && pStats->m_nStat197 == 0) {
+    if (pGame->IsTimeStoppedFor(m_id) && pStats->m_nStat197 == 0) {
         return;
     }
     const DWORD nGameTime = pGame->GetWorldTimer().m_gameTime.load();

@@ -91,10 +91,9 @@ BOOL CGameSprite::IsControllable(BOOL bIgnoreOwner)
     if ((nState & QUERY_STATE_OTHER) != 0) {
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    // Also asked by the markers' drawing on the main thread: the freeze words are relaxed atomics.
-    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load(std::memory_order_relaxed) != 0
-        && m_id != pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed)
+    // Also asked by the markers' drawing on the main thread: the time-stop words are relaxed atomics.
+    COmnGame* pTimeGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pTimeGame != nullptr && pTimeGame->IsTimeStoppedFor(m_id)
         && GetActiveStats()->m_nStat197 == 0) {
         return FALSE;
     }

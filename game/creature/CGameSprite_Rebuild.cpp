@@ -462,13 +462,13 @@ void CGameSprite::UpdateVisibility(BOOL bAdd)
 
 DWORD CGameSprite::RebuildWorldFreeze(LONG* pExemptId)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr) {
+    COmnGame* pTimeGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pTimeGame == nullptr) {
         *pExemptId = CGameObjectArray::INVALID_INDEX;
         return 0;
     }
-    *pExemptId = pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed);
-    return static_cast<DWORD>(pWorld->m_tickState.nFreezeTicks);
+    *pExemptId = pTimeGame->m_idTimeStopCaster.load(std::memory_order_relaxed);
+    return static_cast<DWORD>(pTimeGame->m_nTimeStopTicks.load(std::memory_order_relaxed));
 }
 
 BOOL CGameSprite::RebuildStatistics()

@@ -75,14 +75,21 @@ BOOL IsAutoBlurOff()
 
 LONG TimeStopCaster()
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    return pWorld != nullptr ? pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed)
-                            : CGameObjectArray::INVALID_INDEX;
+    COmnGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_idTimeStopCaster.load(std::memory_order_relaxed) : CGameObjectArray::INVALID_INDEX;
 }
 
-LONG TimeStopGreyTicks() { return COmnara::s_nGreyscaleCounter.load(std::memory_order_relaxed); }
+LONG TimeStopGreyTicks()
+{
+    COmnGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_nTimeStopGreyTicks.load(std::memory_order_relaxed) : 0;
+}
 
-LONG SepiaTicks() { return COmnara::s_nWarmToneCounter.load(std::memory_order_relaxed); }
+LONG SepiaTicks()
+{
+    COmnGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_nSepiaTicks.load(std::memory_order_relaxed) : 0;
+}
 
 BOOL ActsInStoppedTime(CGameSprite* pSprite)
 {

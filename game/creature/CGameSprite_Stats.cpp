@@ -47,13 +47,13 @@ INT StatsTableInt(const C2DArray& table, INT nColumn, INT nRow)
 // The world freeze: its countdown (0 when none holds), and the object exempt from it.
 DWORD StatsWorldFreeze(LONG* pExemptId)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr) {
+    COmnGame* pTimeGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pTimeGame == nullptr) {
         *pExemptId = CGameObjectArray::INVALID_INDEX;
         return 0;
     }
-    *pExemptId = pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed);
-    return static_cast<DWORD>(pWorld->m_tickState.nFreezeTicks);
+    *pExemptId = pTimeGame->m_idTimeStopCaster.load(std::memory_order_relaxed);
+    return static_cast<DWORD>(pTimeGame->m_nTimeStopTicks.load(std::memory_order_relaxed));
 }
 
 } // namespace

@@ -144,9 +144,9 @@ BOOL CGameSprite::RollToHit(
     }
 
     // Frozen time: a target that does not act in it is always hit.
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks > 0
-        && pTarget->m_id != pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed)
+    COmnGame* pTimeGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pTimeGame != nullptr && pTimeGame->m_nTimeStopTicks.load(std::memory_order_relaxed) > 0
+        && pTarget->m_id != pTimeGame->m_idTimeStopCaster.load(std::memory_order_relaxed)
         && (targetStats.m_generalState & 0x20) == 0 && targetStats.m_nStat197 == 0) {
         ToHitSideEffect(*this);
         release();

@@ -453,11 +453,8 @@ BOOL CGameSprite::CountsForInfravision()
 
 BOOL CGameSprite::TimeStoppedForMe()
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
-    if (pWorld == NULL || pWorld->m_tickState.nFreezeTicks == 0) {
-        return FALSE;
-    }
-    return m_id != pWorld->m_tickState.nFreezeExemptId && GetActiveStats()->m_nStat197 == 0;
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr && pGame->IsTimeStoppedFor(m_id) && GetActiveStats()->m_nStat197 == 0;
 }
 
 BOOL CGameSprite::InDialogHold()

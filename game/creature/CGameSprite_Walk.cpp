@@ -801,8 +801,8 @@ void CGameSprite::UpdateSightWhileWalking()
     } else {
         PlaceSightCircle();
     }
-    // TEMPORARY (a later issue: portrait and area-map marks): the party-moved mask of the
-    // map marks is not kept yet, so a walking party member sets no bit there.
+    // The area map redraws this member's marker.
+    MarkMapMarkersMoved(FALSE);
 }
 
 // The footstep sound of the terrain under the creature (the high four bits of an 8-bit search-map

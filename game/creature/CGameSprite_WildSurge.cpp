@@ -154,10 +154,10 @@ BOOL SurgeSessionOpen()
     return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
 }
 
-// TEMPORARY (a later issue: the world screen's debug keys): the debug surge number is never set.
+// The surge number forced by the world screen's debug key (twice the roll; 0: none).
 LONG SurgeDebugNumber()
 {
-    return 0;
+    return g_nWildSurgeOverride;
 }
 
 // Bit 0 (loop) of the sequence flags of the cell the visual's VVC builds; 1 when none can be built.

@@ -40,10 +40,10 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_JoinParty.cpp
   creature/CGameSprite_Party.cpp
   creature/CGameSprite_Portrait.cpp
+  creature/CGameSprite_DebugDump.cpp
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp
-  creature/CGameSprite_MapMarker.cpp
   creature/CGameSprite_Rest.cpp
   creature/CGameSprite_RestServices.cpp
   creature/CGameSprite_ScriptedMove.cpp

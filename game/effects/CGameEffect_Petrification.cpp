@@ -21,7 +21,7 @@
 #include "CMessageSetPetrification.h"
 #include "CMessageSetVariable.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "EffectStates.h"
 #include "SessionServices.h"
@@ -47,11 +47,12 @@ COmnGame* Game()
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
 }
 
-// TEMPORARY (a later issue: party comments, interactions and death reactions): the world screen's
-// reaction to the loss of a party member is recorded in CStandInLog, as the death effect's is.
+// The party's reactions to the loss, queued by the world screen as for a death.
 void TellWorldScreenOfLoss(CGameSprite& sprite)
 {
-    CStandInLog::Add("CScreenWorld::PartyMemberDied %s", static_cast<const char*>(sprite.GetScriptName()));
+    if (CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr) {
+        pWorld->AddDeathReactions(sprite.GetScriptName());
+    }
 }
 
 // The stone steps of the machine that controls the creature: the joinable's dialog, and the grey.

@@ -39,11 +39,8 @@ BOOL PersistentInCutScene()
 
 BOOL CPersistentEffect::IsHeldByTimeStop(CGameSprite* pSprite)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || pWorld->m_tickState.nFreezeTicks == 0) {
-        return FALSE;
-    }
-    return pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed) != pSprite->m_id
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr && pGame->IsTimeStoppedFor(pSprite->m_id)
         && pSprite->GetActiveStats()->GetAtOffset(PERSISTENT_STAT_TIME_STOP_IMMUNE) == 0;
 }
 

@@ -43,9 +43,8 @@ COmnGame* UpdatingEffectGame()
 // While the game is frozen only the exempt object updates.
 BOOL EffectFrozenForOthers(LONG id)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    return pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load() != 0
-        && pWorld->m_tickState.nFreezeExemptId.load() != id;
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr && pGame->IsTimeStoppedFor(id);
 }
 
 BOOL EffectTargetBusy(BYTE nResult)

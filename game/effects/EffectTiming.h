@@ -41,4 +41,12 @@ inline LONG RemainingSeconds(DWORD nEnd, DWORD nNow)
     return nTicks > 0 ? nTicks / 15 : 0;
 }
 
+// The ticks from the tick nNow to the end tick nEnd: 0 when the end is not after nNow (an effect
+// whose end has passed, or a permanent one whose end tick is 0), where an unsigned difference
+// would wrap to about four billion ticks.
+inline DWORD RemainingTicks(DWORD nEnd, DWORD nNow)
+{
+    return nEnd > nNow ? nEnd - nNow : 0;
+}
+
 } // namespace EffectTiming

@@ -8,7 +8,6 @@
 #include "CGameObjectArray.h"
 #include "CMessage.h"
 #include "CMessageHandlerTestHooks.h"
-#include "CMessageLaterFamily.h"
 #include "COmnGame.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
@@ -19,20 +18,20 @@
 namespace {
 
 template <BYTE SUBTYPE>
-CMessage* CreateLaterFamily()
+CMessage* CreateFamilyMessage()
 {
-    return new CMessageLaterFamily<SUBTYPE>();
+    return MessageFamilyWire::CreateMessage(SUBTYPE);
 }
 
 template <std::size_t... N>
-constexpr std::array<MESSAGE_FACTORY, sizeof...(N)> LaterFamilies(std::index_sequence<N...>)
+constexpr std::array<MESSAGE_FACTORY, sizeof...(N)> Families(std::index_sequence<N...>)
 {
-    return { { &CreateLaterFamily<static_cast<BYTE>(N)>... } };
+    return { { &CreateFamilyMessage<static_cast<BYTE>(N)>... } };
 }
 
-// One entry per subtype. A family that travels replaces its subtypes' entries with its classes.
+// One entry per subtype: the message class of that subtype (NULL for a subtype without one).
 const std::array<MESSAGE_FACTORY, CMessage::SUBTYPE_COUNT> FACTORY
-    = LaterFamilies(std::make_index_sequence<CMessage::SUBTYPE_COUNT>());
+    = Families(std::make_index_sequence<CMessage::SUBTYPE_COUNT>());
 
 // The factories that tests put in place of the program's (NULL: none).
 std::array<MESSAGE_FACTORY, CMessage::SUBTYPE_COUNT> s_aTestFactories {};
@@ -53,13 +52,9 @@ CMessage* CMessageHandler::CreateMessage(BYTE nSubtype)
     if (nSubtype >= CMessage::SUBTYPE_COUNT) {
         return NULL;
     }
-    // A test may put a factory of its own in a subtype's place; otherwise the families built so
-    // far make their classes and the table makes the rest.
+    // A test may put a factory of its own in a subtype's place.
     MESSAGE_FACTORY pfnTest = s_aTestFactories[nSubtype];
-    CMessage* pMessage = pfnTest != NULL ? pfnTest() : MessageFamilyWire::CreateMessage(nSubtype);
-    if (pMessage == NULL && pfnTest == NULL) {
-        pMessage = FACTORY[nSubtype]();
-    }
+    CMessage* pMessage = pfnTest != NULL ? pfnTest() : FACTORY[nSubtype]();
     if (pMessage != NULL) {
         pMessage->m_callerId = 0;
         pMessage->m_targetId = 0;

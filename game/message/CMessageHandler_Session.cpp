@@ -158,9 +158,12 @@ public:
         Get()->ClearAreaNoteMemo();
         return TRUE;
     }
+    // The matchmaking reporter's heartbeats and one waiting query (nothing unless reporting).
     void UpdateListing() override
     {
-        // The online listing stays off on this platform.
+        if (g_pTessel != NULL) {
+            g_pTessel->cGameSpy.Update();
+        }
     }
     void SendSettings() override
     {

@@ -319,15 +319,14 @@ BOOL CMessageSetGameAreaValue::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetGameAreaValue::Run()
 {
-    CScreenWorld* pWorld = World();
     COmnGame* pGame = Game();
-    if (pWorld == NULL || pGame == NULL) {
+    if (pGame == NULL) {
         return FALSE;
     }
     // The exempt id is stored even when the ticks are 0 (nothing then freezes).
-    pWorld->m_tickState.nFreezeTicks = m_nTicks;
-    pWorld->m_tickState.nFreezeExemptId = m_targetId;
-    pWorld->m_tickState.nFreezeRedraw = m_nTicks;
+    pGame->m_nTimeStopTicks = m_nTicks;
+    pGame->m_idTimeStopCaster = m_targetId;
+    pGame->m_nTimeStopGreyTicks = m_nTicks;
     // The viewport redraws its tiles in the frozen style; the renderer reads the flag under the
     // area's lock.
     CGameArea* pVisible = pGame->GetVisibleArea();

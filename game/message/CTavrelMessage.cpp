@@ -45,10 +45,6 @@ CTavrelMessage::CTavrelMessage()
     , m_nVersionMismatchReason(0)
     , m_bInReputationMessage(0)
     , m_bInObjectStateMessage(0)
-    , m_sBasicReply("\\gamename\\tk2vesk\\gamever\\1.0\\location\\0")
-    , m_sInfoReply("\\hostname\\Tavrel\\hostport\\0\\mapname\\AR0001\\")
-    , m_sRulesReply("\\FrameRate\\30\\PartyReputation\\10\\")
-    , m_sPlayersReply("\\player_0\\Tavrel\\team_0\\0")
 {
     for (INT i = 0; i < SIGNAL_QUEUE_SIZE; i++) {
         m_nSignalQueuePlayer[i] = 255;
@@ -76,26 +72,6 @@ void CTavrelMessage::LogLine(const char* szFormat, ...)
     g_logLine.Format("CTavrelMessage: %s\n", szLine);
     LogWrite(&g_errFile, &g_logLine);
     LogFlush(&g_errFile);
-}
-
-void CTavrelMessage::GetBasicQueryReply(CString& sReply)
-{
-    sReply = m_sBasicReply;
-}
-
-void CTavrelMessage::GetInfoQueryReply(CString& sReply)
-{
-    sReply = m_sInfoReply;
-}
-
-void CTavrelMessage::GetRulesQueryReply(CString& sReply)
-{
-    sReply = m_sRulesReply;
-}
-
-void CTavrelMessage::GetPlayersQueryReply(CString& sReply)
-{
-    sReply = m_sPlayersReply;
 }
 
 void CTavrelMessage::LoadClientTimeout()

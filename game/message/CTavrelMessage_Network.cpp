@@ -92,6 +92,16 @@ public:
             Net()->SetJoinEnabled(bEnabled);
         }
     }
+    void GetSessionName(CString& sName) override
+    {
+        if (Net() != nullptr) {
+            sName = Net()->m_sSessionName;
+        } else {
+            sName.Empty();
+        }
+    }
+    BOOL GetSessionPassworded() override { return Net() != nullptr && !Net()->m_sPassword.IsEmpty(); }
+    BOOL GetJoinEnabled() override { return Net() != nullptr && Net()->m_bJoinEnabled == 1; }
     BOOL SetInSessionOptions() override { return Net() != nullptr && Net()->SetInSessionOptions(); }
     void RequestFrame() override
     {

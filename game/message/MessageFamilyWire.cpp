@@ -5,6 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "CMessageAddReputation.h"
+#include "CMessageLeaveParty.h"
+#include "CMessageSetSpriteByte.h"
+#include "CMessageSetSpriteFlagOff.h"
+#include "CMessageSetSpriteFlagOn.h"
+#include "CMessageSetSpriteLong.h"
+#include "CMessageSetSpriteResRef.h"
+#include "CMessageSetSpriteResRefA.h"
+#include "CMessageSetSpriteResRefB.h"
+#include "CMessageSetSpriteScript.h"
+#include "CMessageSetSpriteShort.h"
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
@@ -575,6 +586,29 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageSetPortraitState();
     case CMessageSpecialMode::SUBTYPE:
         return new CMessageSpecialMode();
+    // The creature field and party messages.
+    case CMessageSetSpriteLong::SUBTYPE:
+        return new CMessageSetSpriteLong();
+    case CMessageSetSpriteShort::SUBTYPE:
+        return new CMessageSetSpriteShort();
+    case CMessageSetSpriteByte::SUBTYPE:
+        return new CMessageSetSpriteByte();
+    case CMessageSetSpriteFlagOn::SUBTYPE:
+        return new CMessageSetSpriteFlagOn();
+    case CMessageSetSpriteFlagOff::SUBTYPE:
+        return new CMessageSetSpriteFlagOff();
+    case CMessageSetSpriteResRef::SUBTYPE:
+        return new CMessageSetSpriteResRef();
+    case CMessageSetSpriteResRefA::SUBTYPE:
+        return new CMessageSetSpriteResRefA();
+    case CMessageSetSpriteResRefB::SUBTYPE:
+        return new CMessageSetSpriteResRefB();
+    case CMessageSetSpriteScript::SUBTYPE:
+        return new CMessageSetSpriteScript();
+    case CMessageLeaveParty::SUBTYPE:
+        return new CMessageLeaveParty();
+    case CMessageAddReputation::SUBTYPE:
+        return new CMessageAddReputation();
     default:
         return NULL;
     }

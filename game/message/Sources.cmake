@@ -13,18 +13,13 @@ target_sources(tkgame PRIVATE
   message/CMessageItems.cpp
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
-  message/CMessageLeaveParty_Run.cpp
+  message/CMessageParty.cpp
+  message/CMessageSpriteFields.cpp
   message/CMessageMovement.cpp
   message/CMessageProjectiles.cpp
   message/CMessageScreen.cpp
   message/CMessageScriptState.cpp
   message/CMessageObjects.cpp
-  message/CMessageSetSpriteFlagOff.cpp
-  message/CMessageSetSpriteFlagOn.cpp
-  message/CMessageSetSpriteResRef.cpp
-  message/CMessageSetSpriteResRefA.cpp
-  message/CMessageSetSpriteResRefB.cpp
-  message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSounds.cpp
   message/CMessageSpriteUpdate.cpp
   message/CMessageWire.cpp
@@ -38,6 +33,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Dispatch.cpp
   message/CTavrelMessage_Items.cpp
   message/CTavrelMessage_Journal.cpp
+  message/CTavrelMessage_Matchmaking.cpp
   message/CTavrelMessage_AreaNotes.cpp
   message/CTavrelMessage_AreaRelease.cpp
   message/CTavrelMessage_Biography.cpp

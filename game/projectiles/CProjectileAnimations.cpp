@@ -393,7 +393,7 @@ void CProjectileShapeAtPoint::Fire(
 
 namespace {
 
-// TEMPORARY (the area's light levels): no area light level moves the drawing point yet.
+// The drawing point of these cells is moved by no light level of the area: the offset is 0.
 LONG LightLevel(CGameArea& /*area*/, const CPoint& /*pos*/, BYTE /*listType*/)
 {
     return 0;

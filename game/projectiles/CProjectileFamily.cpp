@@ -1,6 +1,7 @@
 // The built-in projectile family: the update guard, the strike of one object and
 // CProjectileFireball.
 #include "CProjectileFamily.h"
+#include "COmnGame.h"
 
 #include "CDerivedStats.h"
 #include "CGameEffect.h"
@@ -14,11 +15,8 @@
 
 BOOL ProjectileFamily::IsUpdateHeld(LONG id)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || pWorld->m_tickState.nFreezeTicks.load(std::memory_order_relaxed) == 0) {
-        return FALSE;
-    }
-    return pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed) != id;
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr && pGame->IsTimeStoppedFor(id);
 }
 
 void ProjectileFamily::StrikeObject(CProjectile& projectile, LONG id, BOOL* pbFirstObject, EFirstObjectRule eRule,

@@ -161,8 +161,9 @@ void CScreenConnection::RunPendingStep(BYTE nOperation, BYTE nStage)
 
 BOOL CScreenConnection::ProbeHost()
 {
-    // The matchmaking reporter keeps no sockets on this platform, so the probe counts as passed:
-    // the listing that follows finds the session or does not.
+    // The probe would need a host's reporter sockets to answer it, which a host only has while
+    // it is listed with a master server; so the probe counts as passed and the listing that
+    // follows finds the session or does not.
     Log("Message 11a - Attempting to Retrieve IP address\n");
     return TRUE;
 }

@@ -174,7 +174,7 @@ void CUIControlButtonMapAreaMap::RenderPartyMarkers(CVidMode* pVidMode, const RE
             const POINT ptMap { marker.x * 3 / 32 * f + origin.x + ptPanel.x - rLock.left,
                 marker.y * 3 / 32 * f + origin.y + ptPanel.y - rLock.top };
             const RECT rLocal { 0, 0, rLock.right - rLock.left, rLock.bottom - rLock.top };
-            static_cast<CGameSprite*>(pObject)->RenderMapMarker(pVidMode, rLocal, ptMap);
+            static_cast<CGameSprite*>(pObject)->RenderMapMark(pVidMode, rLocal, ptMap, f);
         }
         pGame->GetObjectArray().ReleaseShare(marker.id, CGameObjectArray::THREAD_SYNCH, INFINITE);
     }

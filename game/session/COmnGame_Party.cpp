@@ -10,7 +10,7 @@
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CMessageAddEffect.h"
-#include "CMessageChangeReputation.h"
+#include "CMessageAddReputation.h"
 #include "CMessageSetPartyValue.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
@@ -23,7 +23,6 @@
 
 // The message layer's re-entry flag: set while a received reputation change runs, so that
 // AddReputation does not send it back.
-BOOL g_bInReceivedReputation = FALSE;
 
 using namespace SessionServices;
 
@@ -424,11 +423,11 @@ void COmnGame::AddReputation(SHORT nDelta, BOOL bSet)
     if (bSet) {
         nChange = static_cast<LONG>(nDelta) - m_nReputation;
     }
-    if (!g_bInReceivedReputation) {
-        // The message carries 16 bits; every machine clamps to 10-200 anyway.
-        const SHORT nCarried = static_cast<SHORT>(nChange > 32767 ? 32767 : nChange < -32768 ? -32768 : nChange);
+    // A change that a peer announced is not announced back.
+    if (g_pTavrelTessel == nullptr || g_pTavrelTessel->m_cTavrelMessage.m_bInReputationMessage == 0) {
+        // The message carries the low 16 bits; every machine clamps to 10-200.
         const LONG idLeader = m_characters[0];
-        SendGameMessage(new CMessageChangeReputation(nCarried, idLeader, idLeader));
+        SendGameMessage(new CMessageAddReputation(nChange, idLeader, idLeader));
     }
     LONG nReputation = static_cast<LONG>(m_nReputation) + nChange;
     if (nReputation > 200) {

@@ -41,9 +41,6 @@ const char* const FOG_ANIMATION = "FOGOWAR";
 constexpr SHORT THUMBNAIL_REDUCTION = 5;
 constexpr SHORT PORTRAIT_REDUCTION = 2;
 
-// The offset of the small portrait's name in the creature's file.
-constexpr size_t CREATURE_SMALL_PORTRAIT = 0x034;
-
 // Set while the pictures wait for a held member, so that the wait is logged once.
 std::atomic<bool> s_bPicturesWaitLogged { false };
 
@@ -55,20 +52,8 @@ void LogPictures(const char* szWhat)
     }
 }
 
-// TEMPORARY (a later issue: portrait and area-map marks): the small portrait named in
-// the creature's file bytes.
-CResRef SmallPortraitOf(const CGameSprite& sprite)
-{
-    const std::vector<BYTE>& aData = sprite.m_aCreatureData;
-    if (aData.size() < CREATURE_SMALL_PORTRAIT + 8) {
-        return CResRef();
-    }
-    char szName[9] = {};
-    for (size_t i = 0; i < 8; i++) {
-        szName[i] = static_cast<char>(aData[CREATURE_SMALL_PORTRAIT + i]);
-    }
-    return CResRef(szName);
-}
+// The small portrait of the creature's header copy.
+CResRef SmallPortraitOf(const CGameSprite& sprite) { return CResRef(sprite.m_baseStats.m_portraitSmall); }
 
 // Writes a picture as the bitmap resource sName into the folder: a key entry for the name is
 // added for the time of the write, so that the resource manager hands out an object whose file

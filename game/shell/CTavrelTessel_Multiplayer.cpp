@@ -14,12 +14,16 @@
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "win32/Ini.h"
 
 namespace {
 
 // The name under which the game reports its sessions.
 const char* const MATCHMAKING_GAME_NAME = "tk2vesk";
+
+// The chat-history line when voice chat is switched on but its program is not here.
+const char* const VOICE_CHAT_MISSING_TEXT = "Voice chat is not available on this system.";
 
 // Talk-table texts the network layer shows for a session.
 const STRREF STRREF_SESSION_TEXT1 = 10236;
@@ -57,19 +61,20 @@ void CTavrelTessel::OnMultiplayerSessionOpen(CString& sText1, CString& sText2, C
     BOOL bHosting = cNetwork.GetSessionHosting();
 
     if (bHosting && bTcpIp && GetPrivateProfileInt("GameSpy", "Enabled", 1, szIni) != 0) {
-        cGameSpy.StartReporting();
+        cGameSpy.Start();
     }
 
     // Only the value 1 turns voice chat on.
+    BOOL bVoiceChatMissing = FALSE;
     if (GetPrivateProfileInt("RogerWilco", "Enabled", 0, szIni) == 1 && bTcpIp) {
         if (bHosting) {
-            cVoiceChat.StartHost();
+            bVoiceChatMissing = !cVoiceChat.StartHost();
         } else {
             CString sAddress;
             cNetwork.GetHostPlayerAddress(sAddress);
             if (!sAddress.IsEmpty()) {
                 cVoiceChat.SetHostAddress(sAddress);
-                cVoiceChat.StartClient();
+                bVoiceChatMissing = !cVoiceChat.StartClient();
             }
         }
     }
@@ -83,6 +88,15 @@ void CTavrelTessel::OnMultiplayerSessionOpen(CString& sText1, CString& sText2, C
     sText3 = str.szText;
 
     ClearChatMessages();
+    if (bVoiceChatMissing) {
+        // Once per session, after the clear, so the player sees it in the chat history.
+        m_cTavrelMessage.m_cChatBuffer.AddMessage(CString(), CString(VOICE_CHAT_MISSING_TEXT));
+        if (g_bLoggingOn) {
+            g_logLine.Format("CTavrelTessel: %s\n", VOICE_CHAT_MISSING_TEXT);
+            LogWrite(&g_logFile, &g_logLine);
+            LogFlush(&g_logFile);
+        }
+    }
 }
 
 void CTavrelTessel::OnMultiplayerSessionClosing()
@@ -94,9 +108,9 @@ void CTavrelTessel::OnMultiplayerSessionClosing()
 void CTavrelTessel::OnMultiplayerSessionClosed()
 {
     cGameSpy.SendHeartbeat(TRUE);
-    cGameSpy.CloseSockets();
+    cGameSpy.Stop();
     if (GetPrivateProfileInt("RogerWilco", "Enabled", 0, GetIniFileName()) == 1 && IsTcpIpSession()) {
-        cVoiceChat.Terminate();
+        cVoiceChat.Stop();
     }
     // The message queue's second step takes the game back from the session.
     m_cTavrelMessage.m_bSessionEnded = TRUE;
@@ -157,16 +171,16 @@ BYTE CTavrelTessel::OnMatchmakingQuery(BYTE nQuery, BYTE** ppData, DWORD* pnSize
     CString sReply;
     switch (nQuery) {
     case 0:
-        m_cTavrelMessage.GetBasicQueryReply(sReply);
+        m_cTavrelMessage.BuildQueryBasicReply(sReply);
         break;
     case 1:
-        m_cTavrelMessage.GetInfoQueryReply(sReply);
+        m_cTavrelMessage.BuildQueryInfoReply(sReply);
         break;
     case 2:
-        m_cTavrelMessage.GetRulesQueryReply(sReply);
+        m_cTavrelMessage.BuildQueryRulesReply(sReply);
         break;
     case 3:
-        m_cTavrelMessage.GetPlayersQueryReply(sReply);
+        m_cTavrelMessage.BuildQueryPlayersReply(sReply);
         break;
     default:
         return FALSE;

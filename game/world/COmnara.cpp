@@ -35,9 +35,35 @@ RECT COmnara::VIEWPORT_RECT_FULL = { 0, 0, 639, 479 };
 const SIZE COmnara::AREA_SIZE_MIN = { 512, 384 };
 const SIZE COmnara::AREA_SIZE_MAX = { 5120, 3840 };
 
-std::atomic<LONG> COmnara::s_nGreyscaleCounter { 0 };
-std::atomic<LONG> COmnara::s_nWarmToneCounter { 0 };
-std::atomic<LONG> COmnara::s_nTimeStopCounter { 0 };
+namespace {
+
+COmnGame* OmnaraTimeGame(const CGameArea* pArea)
+{
+    if (pArea != nullptr) {
+        return pArea->GetGame();
+    }
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+} // namespace
+
+LONG COmnara::TimeStopTicks() const
+{
+    COmnGame* pGame = OmnaraTimeGame(pArea);
+    return pGame != nullptr ? pGame->m_nTimeStopTicks.load(std::memory_order_relaxed) : 0;
+}
+
+LONG COmnara::GreyTicks() const
+{
+    COmnGame* pGame = OmnaraTimeGame(pArea);
+    return pGame != nullptr ? pGame->m_nTimeStopGreyTicks.load(std::memory_order_relaxed) : 0;
+}
+
+LONG COmnara::SepiaTicks() const
+{
+    COmnGame* pGame = OmnaraTimeGame(pArea);
+    return pGame != nullptr ? pGame->m_nSepiaTicks.load(std::memory_order_relaxed) : 0;
+}
 
 namespace {
 
@@ -599,7 +625,7 @@ BOOL COmnara::ApplyScreenShake(CPoint& ptSaved)
         return FALSE;
     }
     COmnGame* pGame = pArea != nullptr ? pArea->GetGame() : nullptr;
-    if (pGame == nullptr || pGame->m_worldTime.m_active.load() == 0 || s_nTimeStopCounter.load() != 0) {
+    if (pGame == nullptr || pGame->m_worldTime.m_active.load() == 0 || TimeStopTicks() != 0) {
         return FALSE;
     }
     const DWORD nTime = pGame->m_worldTime.m_gameTime.load();

@@ -306,7 +306,7 @@ void COmnara::AIUpdate()
     // 5. Lightning, only while the world clock runs and time does not stand still.
     COmnGame* pGame = Game();
     const BOOL bClockRuns = pGame == nullptr || pGame->m_worldTime.m_active;
-    if (bClockRuns && s_nTimeStopCounter.load() == 0) {
+    if (bClockRuns && TimeStopTicks() == 0) {
         UpdateLightning();
     }
 }

@@ -71,10 +71,10 @@ BOOL COmnara::FXRender(CVidCell* pCell, INT x, INT y, DWORD dwFlags, INT nTransp
     if (pMode->m_nFade == 0) {
         return TRUE; // the screen is black
     }
-    const BOOL bGreyWorld = s_nGreyscaleCounter.load() != 0;
+    const BOOL bGreyWorld = GreyTicks() != 0;
     if (bGreyWorld && (dwFlags & FX_KEEPGREY) == 0) {
         dwFlags |= FX_GREY;
-    } else if (s_nWarmToneCounter.load() != 0 && (dwFlags & FX_KEEPWARM) == 0) {
+    } else if (SepiaTicks() != 0 && (dwFlags & FX_KEEPWARM) == 0) {
         dwFlags |= FX_WARM;
     }
     const COLORREF rgbSaved = pCell->GetTintColor();

@@ -159,12 +159,12 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
 {
     // 1. The world time of the animations and the colour mode of the world.
     COmnGame* pGame = pArea != nullptr ? pArea->GetGame() : nullptr;
-    const BOOL bTimeStop = s_nTimeStopCounter.load() != 0;
+    const BOOL bTimeStop = TimeStopTicks() != 0;
     const DWORD t = (pGame != nullptr && !bTimeStop) ? pGame->m_worldTime.m_gameTime.load() : 0;
     DWORD dwColorMode = 0;
-    if (s_nGreyscaleCounter.load() != 0) {
+    if (GreyTicks() != 0) {
         dwColorMode = COLOR_GREY;
-    } else if (s_nWarmToneCounter.load() != 0) {
+    } else if (SepiaTicks() != 0) {
         dwColorMode = COLOR_WARM;
     }
 

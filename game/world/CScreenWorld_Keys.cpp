@@ -120,15 +120,13 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
             // Every key of normal play reaches the selection's scripts, whatever it does next.
             pGame->GetGroup()->AddTriggerToAll(CAITrigger(CAITRIGGER_KEYPRESSED, static_cast<LONG>(nKey)));
             // Debug keys: they come on at the first key after the game's "Debug Mode" copy is set.
-            // With them on, a key with Ctrl held is a debug chord and ends the frame's keys; of the
-            // chords only Ctrl+Space (the console line) acts.
+            // With them on, a key with Ctrl held is a debug chord (CScreenWorld_DebugKeys.cpp)
+            // and ends the frame's keys, whether or not it has an action.
             if (!m_bDebugMode && pGame->m_cOptions.m_bDebugMode != 0) {
                 m_bDebugMode = TRUE;
             }
             if (m_bDebugMode && bCtrl) {
-                if (nKey == VK_SPACE) {
-                    ToggleConsoleInput();
-                }
+                OnDebugKey(nKey);
                 return;
             }
             if (OnFixedKey(nKey)) {

@@ -173,31 +173,33 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             m_bHardPaused, m_bPaused, static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()), 0, 0);
     }
 
-    // A cut-scene cancels a running time freeze.
+    // A cut-scene cancels a running time stop. The counters are the game object's; only this
+    // tick and CMessageSetGameAreaValue (both on the game loop) write them, the drawing reads.
     if (IsCutSceneMode(save.m_mode)) {
-        m_tickState.nFreezeTicks = 0;
-        m_tickState.nFreezeExemptId = -1;
-        if (m_tickState.nFreezeRedraw > 0) {
-            m_tickState.nFreezeRedraw = 0;
+        pGame->m_nTimeStopTicks = 0;
+        pGame->m_idTimeStopCaster = -1;
+        if (pGame->m_nTimeStopGreyTicks.load() > 0) {
+            pGame->m_nTimeStopGreyTicks = 0;
             InvalidatePoolUnderLock(pGame);
         }
     }
 
     if (clock.m_active) {
-        if (m_tickState.nFreezeTicks > 0 && --m_tickState.nFreezeTicks == 0) {
-            m_tickState.nFreezeExemptId = -1;
+        if (pGame->m_nTimeStopTicks.load() > 0 && --pGame->m_nTimeStopTicks == 0) {
+            pGame->m_idTimeStopCaster = -1;
         }
-        if (m_tickState.nFreezeRedraw > 0 && --m_tickState.nFreezeRedraw == 0) {
+        if (pGame->m_nTimeStopGreyTicks.load() > 0 && --pGame->m_nTimeStopGreyTicks == 0) {
             InvalidatePoolUnderLock(pGame);
         }
+        // A dream area keeps the world warm-toned while it is the one seen.
         CGameArea* pVisible = pGame->GetVisibleArea();
         if (pVisible != NULL && (pVisible->m_header.m_flags & 0x8) != 0) {
-            if (m_tickState.nFreezeRedraw2 == 0) {
+            if (pGame->m_nSepiaTicks.load() == 0) {
                 InvalidatePoolUnderLock(pGame);
             }
-            m_tickState.nFreezeRedraw2 = 2;
+            pGame->m_nSepiaTicks = 2;
         }
-        if (m_tickState.nFreezeRedraw2 > 0 && --m_tickState.nFreezeRedraw2 == 0) {
+        if (pGame->m_nSepiaTicks.load() > 0 && --pGame->m_nSepiaTicks == 0) {
             InvalidatePoolUnderLock(pGame);
         }
         if (save.m_nCutSceneCountdown > 0 && save.m_mode != MODE_CUTSCENE) {

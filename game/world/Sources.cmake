@@ -35,6 +35,7 @@ target_sources(tkgame PRIVATE
   world/CScreenWorld_Sequences.cpp
   world/CScreenWorld_Services.cpp
   world/CScreenWorld_Banter.cpp
+  world/CScreenWorld_DebugKeys.cpp
   world/CScreenWorld_SpeedAdjust.cpp
   world/CScreenWorld_StandIns.cpp
   world/CScreenWorld_Store.cpp

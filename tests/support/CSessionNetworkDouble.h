@@ -87,6 +87,9 @@ public:
     BOOL FetchSpecificMessage(
         const CString& sPlayerName, BYTE nType, BYTE nSubtype, std::vector<BYTE>& rMessage) override;
     void SetJoinEnabled(BOOL bEnabled) override { m_bJoinEnabled = bEnabled; }
+    void GetSessionName(CString& sName) override { sName = m_sSessionName.c_str(); }
+    BOOL GetSessionPassworded() override { return !m_sPassword.empty(); }
+    BOOL GetJoinEnabled() override { return m_bJoinEnabled; }
     BOOL SetInSessionOptions() override { return TRUE; }
     void RequestFrame() override { m_nFrameRequests++; }
     // Closes the session and counts the closes.
@@ -111,6 +114,8 @@ public:
     std::vector<SSend> m_aSends;
     BOOL m_bSendsSucceed = TRUE;
     BOOL m_bJoinEnabled = TRUE;
+    std::string m_sSessionName;
+    std::string m_sPassword;
     int m_nFrameRequests = 0;
     int m_nCloses = 0;
     int m_nPeeks = 0;

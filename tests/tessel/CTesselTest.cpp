@@ -290,10 +290,6 @@ TEST_F(TesselTest, ConstructionAndDestructionOrderOfTheMembers)
     }
     std::vector<std::string> expected = {
         "CSoundMixer::CSoundMixer",
-        "CGameSpy::CGameSpy",
-        "CVoiceChatLauncher::CVoiceChatLauncher",
-        "CVoiceChatLauncher::~CVoiceChatLauncher",
-        "CGameSpy::~CGameSpy",
         "CSoundMixer::~CSoundMixer",
     };
     EXPECT_EQ(CStandInLog::Entries(), expected);
@@ -311,7 +307,7 @@ TEST_F(TesselTest, DestructionReleasesTheKeyTableBeforeTheMembers)
         CStandInLog::Clear();
     }
     int nReleased = CStandInLog::Find("res:~CLoggingRes");
-    int nFirstMember = CStandInLog::Find("CVoiceChatLauncher::~CVoiceChatLauncher");
+    int nFirstMember = CStandInLog::Find("CSoundMixer::~CSoundMixer");
     ASSERT_GE(nReleased, 0);
     EXPECT_EQ(CStandInLog::Count("res:~CLoggingRes"), 1);
     EXPECT_LT(nReleased, nFirstMember);
@@ -848,7 +844,7 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
     }
     // The key table goes before the members.
     int nReleaseKeys = CStandInLog::Find("res:~CLoggingRes");
-    int nFirstMember = CStandInLog::Find("CVoiceChatLauncher::~CVoiceChatLauncher");
+    int nFirstMember = CStandInLog::Find("CSoundMixer::~CSoundMixer");
     ASSERT_GE(nReleaseKeys, 0);
     EXPECT_LT(nReleaseKeys, nFirstMember);
     // No thread is left but those that were there before (once the ended ones have left the

@@ -172,10 +172,10 @@ TEST_F(TesselWndProcTest, HostLookUpRepliesLogTheirErrorsOrMarkTheLookUpDone)
         std::string sAdded = m_dir.ReadFile("Tessel.log").substr(sBefore.size());
         if (c.szText != NULL) {
             EXPECT_EQ(sAdded, c.szText);
-            EXPECT_EQ(App().cGameSpy.m_bLookupDone, 0);
+            EXPECT_EQ(App().cGameSpy.m_bLookupDone.load(), 0);
         } else {
             EXPECT_EQ(sAdded, "");
-            EXPECT_EQ(App().cGameSpy.m_bLookupDone, 1);
+            EXPECT_EQ(App().cGameSpy.m_bLookupDone.load(), 1);
         }
     }
     // With logging off nothing is written.

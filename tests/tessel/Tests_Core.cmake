@@ -1,6 +1,8 @@
 # Tests of the application object, engines and command line.
 target_sources(tessel_tests PRIVATE
   CTesselTest.cpp
+  CGameSpyTest.cpp
+  CVoiceChatLauncherTest.cpp
   CTesselCommandLineTest.cpp
   CTesselVirtualsTest.cpp
   CEngineTest.cpp)

@@ -466,4 +466,40 @@ TEST_F(CGameAIBaseItemsTest, TakingTheItemsOfATable)
     }
 }
 
+// 169: the caster's own item goes to the game's disposal list: from a slot (emptied), else one
+// from its bags; none at all, or a caster that holds no items, fails.
+TEST_F(CGameAIBaseItemsTest, DestroyItemTakesOneFromTheCaster)
+{
+    struct SRow {
+        const char* szWhat;
+        std::function<void()> set;
+        CGameAIBase* pCaster;
+        SHORT nResult;
+        INT nLeft; // gems the first member holds afterwards (slots and bags)
+        LONG nDisposed; // items added to the disposal list
+    };
+    const SRow aRows[] = {
+        { "a slot item", [&] { Give(m_pFirst, 22, "DMGEM"); }, m_pFirst, -1, 0, 1 },
+        { "one of two slot items", [&] {
+             Give(m_pFirst, 22, "DMGEM");
+             Give(m_pFirst, 23, "DMGEM");
+         },
+            m_pFirst, -1, 1, 1 },
+        { "a bag item only: one fewer in the bags", [&] { Give(m_pFirst, 20, "ZZBAGA"); }, m_pFirst, -1, 1, 0 },
+        { "none at all", [] {}, m_pFirst, -2, 0, 0 },
+        { "a door holds no items", [] {}, m_pDoor, -2, 0, 0 },
+    };
+    for (const SRow& row : aRows) {
+        SCOPED_TRACE(row.szWhat);
+        Clear(m_pFirst);
+        row.set();
+        Messages().clear();
+        const LONG nDisposedBefore = Game().m_nDisposableItems.load();
+        EXPECT_EQ(Run(row.pCaster, Action(169, 0, "DMGEM")), row.nResult);
+        EXPECT_EQ(Holds(m_pFirst, "DMGEM") + m_pFirst->CountItemInBags(CResRef("DMGEM")), row.nLeft);
+        EXPECT_EQ(Game().m_nDisposableItems.load() - nDisposedBefore, row.nDisposed);
+    }
+    Game().DestroyDisposableItems();
+}
+
 } // namespace

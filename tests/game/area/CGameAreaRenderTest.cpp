@@ -165,6 +165,27 @@ TEST(CGameAreaRenderTest, Fade)
     EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
 }
 
+// The viewport flash (a debug key) fills the drawn view with its colour once a render while its
+// counter runs from 90 down to the threshold 30: 61 renders, then none.
+TEST(CGameAreaRenderTest, ViewportFlash)
+{
+    AreaListsFixture fix;
+    NoActiveScreen noScreen;
+    CGameAreaRenderRecordingMode mode;
+    CGameArea& area = fix.Area();
+    area.m_cOmnara.rViewPort = CRect(64, 6, 576, 390);
+    area.SetViewportFlash(90, 30, 0x80);
+    int nFilled = 0;
+    for (int n = 0; n < 70; n++) {
+        CStandInLog::Clear();
+        area.Render(&mode, 0);
+        const GameAreaRenderNames calls = ViewportCalls();
+        nFilled += !calls.empty() && calls.back() == "Mode::FillRect 0 000080 64 6 576 390" ? 1 : 0;
+    }
+    EXPECT_EQ(nFilled, 61);
+    EXPECT_EQ(area.m_nViewportFlashCounter, 29);
+}
+
 // Mode 3 aims a circle around the formation start, mode 0 shows the selection rectangle clamped
 // to the view (between its corners whichever way it was dragged), both moved to the screen and
 // clipped to the viewport; nothing while the corners are within 8 pixels or in the other modes.

@@ -83,18 +83,18 @@ TEST(CGameSpriteMarkerTest, UpdateColour)
     CGameSpriteMarker& m = p->m_markerSelection;
     p->m_bSelected = TRUE;
     // Time stop: grey, else sepia, except for the caster.
-    COmnara::s_nGreyscaleCounter = 3;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 3;
     m.Update(p);
     EXPECT_EQ(m.m_rgbColor, RGB(62, 62, 62));
-    COmnara::s_nGreyscaleCounter = 0;
-    COmnara::s_nWarmToneCounter = 2;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 0;
+    g_pTavrelTessel->GetObjectGame()->m_nSepiaTicks = 2;
     m.Update(p);
     EXPECT_EQ(m.m_rgbColor, RGB(83, 62, 30));
-    g_pTavrelTessel->GetScreenWorld()->m_tickState.nFreezeExemptId = p->m_id;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = p->m_id;
     m.Update(p);
     EXPECT_EQ(m.m_rgbColor, 0x00FA00u);
-    g_pTavrelTessel->GetScreenWorld()->m_tickState.nFreezeExemptId = -1;
-    COmnara::s_nWarmToneCounter = 0;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
+    g_pTavrelTessel->GetObjectGame()->m_nSepiaTicks = 0;
 
     // The picked pulse over 20 frames.
     bed.Area().m_iPicked = p->m_id;

@@ -422,7 +422,7 @@ TEST_F(CGameSpritePartyTest, AMemberLeavingLetsTheFirstQueuedJoinerIn)
     EXPECT_EQ(Game().GetCharacterPortraitNum(pSecond->m_id), -1);
 
     // The leave message makes a member leave where it runs.
-    CMessageLeaveParty(members[0]->m_id, members[0]->m_id).Run(members[0]);
+    EXPECT_TRUE(CMessageLeaveParty(members[0]->m_id, members[0]->m_id).Run());
     EXPECT_EQ(Game().GetCharacterPortraitNum(members[0]->m_id), -1);
     EXPECT_EQ(Game().m_nCharacters, 6) << "the second queued creature takes its place";
     EXPECT_NE(Game().GetCharacterPortraitNum(pSecond->m_id), -1);

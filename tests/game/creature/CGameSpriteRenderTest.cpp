@@ -225,19 +225,19 @@ TEST(CGameSpriteRenderTest, TintLightingInfravisionAndDither)
     EXPECT_EQ(CreatureRenderBed::Probe(p).m_aDraws[0].dwFlags, 0x20000u) << "night tiles at night: no lighting";
 
     // Time stop: the caster keeps its colours in the grey and the sepia world.
-    COmnara::s_nGreyscaleCounter = 5;
-    COmnara::s_nWarmToneCounter = 2;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 5;
+    g_pTavrelTessel->GetObjectGame()->m_nSepiaTicks = 2;
     Draw(bed, p);
     EXPECT_EQ(CreatureRenderBed::Probe(p).m_aDraws[0].dwFlags, 0x20000u);
-    g_pTavrelTessel->GetScreenWorld()->m_tickState.nFreezeExemptId = p->m_id;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = p->m_id;
     Draw(bed, p);
     EXPECT_EQ(CreatureRenderBed::Probe(p).m_aDraws[0].dwFlags, 0x21800u);
-    g_pTavrelTessel->GetScreenWorld()->m_tickState.nFreezeExemptId = -1;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
     p->GetActiveStats()->m_nStat197 = 1;
-    COmnara::s_nWarmToneCounter = 0;
+    g_pTavrelTessel->GetObjectGame()->m_nSepiaTicks = 0;
     Draw(bed, p);
     EXPECT_EQ(CreatureRenderBed::Probe(p).m_aDraws[0].dwFlags, 0x20800u) << "stat 197";
-    COmnara::s_nGreyscaleCounter = 0;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 0;
 
     // Dithering: picked, "Always Dither" or paused.
     bed.Game().m_cOptions.m_bAlwaysDither = 0;

@@ -227,14 +227,14 @@ TEST_F(CGameSpriteSoundSetTest, WhoMaySpeakAndWhen)
         ASSERT_NE(p, nullptr);
         p->m_derivedStats.m_nStat197 = c.nStat197;
         p->m_tempStats.m_nStat197 = c.nStat197;
-        pWorld->m_tickState.nFreezeTicks = c.nFreezeTicks;
-        pWorld->m_tickState.nFreezeExemptId = c.bStopper ? p->m_id : -1;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = c.nFreezeTicks;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = c.bStopper ? p->m_id : -1;
         EXPECT_EQ(p->CanPlaySoundSet(FALSE, nullptr), c.nSaid >= 0);
         p->PlaySoundSet(20, TRUE, FALSE, TRUE);
         EXPECT_EQ(Said(*p), c.nSaid);
     }
-    pWorld->m_tickState.nFreezeTicks = 0;
-    pWorld->m_tickState.nFreezeExemptId = -1;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
 
     // The hurt line (type 11) waits 90 updates after it was said.
     CGameSprite* pHurt = Speaker({ 14 });

@@ -62,9 +62,8 @@ protected:
     }
     void TearDown() override
     {
-        CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
-        pWorld->m_tickState.nFreezeTicks = 0;
-        pWorld->m_tickState.nFreezeExemptId = -1;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
     }
 
     std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
@@ -327,9 +326,8 @@ TEST_F(CGameSpriteUpdateTest, StoppedTimeLetsOnlyTheCasterAndExemptCreaturesAnim
     }
     aCreatures[1]->m_bonusStats.m_nStat197 = 1;
     aCreatures[1]->m_derivedStats.m_nStat197 = 1;
-    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
-    pWorld->m_tickState.nFreezeTicks = 50;
-    pWorld->m_tickState.nFreezeExemptId = aCreatures[0]->m_id;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 50;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = aCreatures[0]->m_id;
     for (CGameSprite* p : aCreatures) {
         p->AIUpdate();
         p->AIUpdate();

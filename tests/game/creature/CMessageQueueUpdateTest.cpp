@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../../game/message/MessageFamilyWire.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -36,7 +37,11 @@ public:
     }
     SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return 250; }
-    void Run(CGameObject* pTarget) override
+    BOOL Run() override
+    {
+        return MessageFamilyWire::RunOnObject(m_targetId, [&](CGameObject* pTarget) { RunOn(pTarget); });
+    }
+    void RunOn(CGameObject* pTarget)
     {
         // The target is held exclusively: the main thread cannot share it now.
         CGameObject* pShared = nullptr;
@@ -92,8 +97,9 @@ TEST_F(CMessageQueueUpdateTest, TheCreatureMessagesChangeTheirTarget)
     v.m_nValue = 4;
     m_bed.Area().m_variables.AddKey(v);
     const CString sArea(CreatureTestBed::AREA);
-    Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), FALSE);
-    Handler().AddMessage(new CMessageSetSpriteResRef(CResRef("ZZOTHER"), p->m_id, p->m_id), FALSE);
+    // The field messages run as a peer's do (here they only go to the other machines).
+    EXPECT_TRUE(CMessageSetSpriteFlagOff(p->m_id, p->m_id).Run());
+    EXPECT_TRUE(CMessageSetSpriteResRef(CResRef("ZZOTHER"), p->m_id, p->m_id).Run());
     Handler().AddMessage(new CMessageSetVariable(sArea, "EXTRACOUNT", -1, 1, p->m_id, p->m_id), FALSE);
     Handler().AddMessage(new CMessageSetVariable("GLOBAL", "ZZCOUNT", 6, 0, p->m_id, p->m_id), FALSE);
     Handler().AddMessage(new CMessageSetVariable("GLOBAL", "ZZCOUNT", 2, 1, p->m_id, p->m_id), FALSE);
@@ -109,16 +115,16 @@ TEST_F(CMessageQueueUpdateTest, TheCreatureMessagesChangeTheirTarget)
     EXPECT_EQ(p->m_pLocalVariables->FindKey("ZZMINE")->m_nValue, 9);
 }
 
-TEST_F(CMessageQueueUpdateTest, ALaterFamilysStandInRunsHereInASession)
+TEST_F(CMessageQueueUpdateTest, AFieldMessageGoesToThePeersAndDoesNotRunHere)
 {
     CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(100, 100));
     ASSERT_NE(p, nullptr);
     p->m_bEscapingArea = 1;
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+    // Its sender has set its own field already.
     Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), FALSE);
     Handler().AsynchronousUpdate();
-    ASSERT_EQ(Handler().m_lMessages.size(), 1u);
-    EXPECT_TRUE(Handler().m_lMessages[0]->m_bDone);
+    EXPECT_EQ(p->m_bEscapingArea, 1);
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
 }
 

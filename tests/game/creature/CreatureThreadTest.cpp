@@ -28,6 +28,7 @@
 #include <set>
 #include <vector>
 
+#include "CTavrelTessel.h"
 #include "CAIGroup.h"
 #include "BamBuilder.h"
 #include "BmpBuilder.h"
@@ -478,8 +479,8 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
         case 6:
             // Time stops for a few ticks; one member acts in it.
             if (nRound % 3 == 0) {
-                World().m_tickState.nFreezeExemptId = idMember;
-                World().m_tickState.nFreezeTicks = 6;
+                g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = idMember;
+                g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 6;
             }
             break;
         case 7:
@@ -544,8 +545,8 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
     // from where it stands and arrives there, with the search thread serving the requests. (One
     // at a time: a walker may push a member that has collected its search result before the
     // path reaches it, and the path is then refused.)
-    World().m_tickState.nFreezeTicks = 0;
-    World().m_tickState.nFreezeExemptId = -1;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
     PlHookSleep(TRUE);
     int nTick = TICKS;
     auto tick = [&] {

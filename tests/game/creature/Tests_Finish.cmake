@@ -10,3 +10,5 @@ target_sources(game_tests PRIVATE creature/CGameSpriteLightLevelTest.cpp)
 target_sources(game_tests PRIVATE creature/CGameSpriteRestServicesTest.cpp)
 # The start of a scripted move.
 target_sources(game_tests PRIVATE creature/CGameSpriteScriptedMoveTest.cpp)
+# The creature's debug dump to the log and the message window.
+target_sources(game_tests PRIVATE creature/CGameSpriteDebugDumpTest.cpp)

@@ -5,6 +5,7 @@ target_sources(game_tests PRIVATE
   creature/CGameSpriteRenderTest.cpp
   creature/CGameSpriteEffectRenderTest.cpp
   creature/CGameSpriteMarkerTest.cpp
+  creature/CGameSpritePortraitTest.cpp
   creature/CGameSpriteDestMarkerTest.cpp
   creature/CGameAnimationObjectsTest.cpp
 )

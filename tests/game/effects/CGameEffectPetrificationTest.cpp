@@ -9,6 +9,8 @@
 #include "CMessageAddAction.h"
 #include "CMessageSetPetrification.h"
 #include "CMessageSetVariable.h"
+#include "CScreenWorld.h"
+#include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "EffectStatesBed.h"
@@ -35,6 +37,7 @@ protected:
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         g_pTessel->cNetwork.m_bSessionHosting = FALSE;
         Game().m_gameSave.m_bArenaMode = FALSE;
+        ClearSoundQueue();
         EffectStatesBed::TearDown();
     }
 
@@ -72,6 +75,25 @@ protected:
         return FALSE;
     }
     BOOL InParty(CGameSprite& c) { return Game().GetCharacterPortraitNum(c.m_id) != -1; }
+    // The world screen's party sound queue: emptied, and its death pauses (the 36-tick entry that
+    // a loss puts at the head of an empty queue) counted.
+    static CPtrList& SoundQueue() { return g_pTavrelTessel->GetScreenWorld()->m_lstSoundSetQueue; }
+    static void ClearSoundQueue()
+    {
+        while (!SoundQueue().IsEmpty()) {
+            delete static_cast<CScreenWorld::CSoundSetEntry*>(SoundQueue().RemoveHead());
+        }
+    }
+    static int DeathPauses()
+    {
+        int n = 0;
+        POSITION pos = SoundQueue().GetHeadPosition();
+        while (pos != nullptr) {
+            const auto* p = static_cast<const CScreenWorld::CSoundSetEntry*>(SoundQueue().GetNext(pos));
+            n += p->nObjectId == -1 && p->bStarted && p->nTime == 36 ? 1 : 0;
+        }
+        return n;
+    }
 
     CGameSprite* m_pFirst = nullptr;
 };
@@ -123,6 +145,7 @@ TEST_F(CGameEffectPetrificationTest, PetrificationByWhoTheCreatureIs)
         Game().m_bPartyDeath = 0;
         ClearMessages();
         CStandInLog::Clear();
+        ClearSoundQueue();
         const LONG nCounter = Counter(c);
 
         Run(c, 134);
@@ -137,7 +160,7 @@ TEST_F(CGameEffectPetrificationTest, PetrificationByWhoTheCreatureIs)
         EXPECT_EQ(KickedOut(c), r.bKickedOut);
         EXPECT_EQ(!Sent<CMessageAddAction>().empty(), r.bLeaveAction);
         EXPECT_EQ(c.m_bColorRangesDirty != 0, r.bGreyed);
-        EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CScreenWorld::PartyMemberDied").size()), r.nPartyReactions);
+        EXPECT_EQ(DeathPauses(), r.nPartyReactions);
         const auto lists = Sent<CMessageApplyEffectLists>();
         EXPECT_EQ(lists.size(), r.bEffectLists ? 1u : 0u);
         if (!lists.empty()) {

@@ -227,8 +227,8 @@ TEST_F(CPersistentEffectTest, TimeStopHoldsOthers)
         List().m_nPass = 0;
         Heal();
         List().AddTail(Timed<CPersistentEffectPoison>(2, 5, 1000));
-        pWorld->m_tickState.nFreezeTicks = 100;
-        pWorld->m_tickState.nFreezeExemptId = row.bExempt ? m_pSprite->m_id : -1;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 100;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = row.bExempt ? m_pSprite->m_id : -1;
         m_pSprite->m_derivedStats.m_nStat197 = row.nStat197;
         m_pSprite->m_tempStats.m_nStat197 = row.nStat197;
         for (LONG nPass = 0; nPass < 15; nPass++) {
@@ -236,8 +236,8 @@ TEST_F(CPersistentEffectTest, TimeStopHoldsOthers)
         }
         EXPECT_EQ(Damages(5), row.nDamages);
     }
-    pWorld->m_tickState.nFreezeTicks = 0;
-    pWorld->m_tickState.nFreezeExemptId = -1;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
     m_pSprite->m_derivedStats.m_nStat197 = 0;
     m_pSprite->m_tempStats.m_nStat197 = 0;
 }
@@ -446,10 +446,10 @@ TEST_F(CPersistentEffectTest, MoveTowardAndAwayWithTheMargins)
         p->m_referenceId = row.nReference == 1 ? pOther->m_id : row.nReference == 2 ? 0x7FFF0123 : -1;
         List().AddTail(p);
         List().m_nPass = row.nPass;
-        pWorld->m_tickState.nFreezeTicks = row.bFrozen ? 100 : 0;
-        pWorld->m_tickState.nFreezeExemptId = -1;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = row.bFrozen ? 100 : 0;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
         m_pSprite->ProcessPersistentEffects(row.nTicks);
-        pWorld->m_tickState.nFreezeTicks = 0;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
         EXPECT_EQ(m_pSprite->m_pos, row.bMoves ? row.to : row.from);
         EXPECT_EQ(List().GetCount(), 1) << "the move kind never ends by itself";
     }

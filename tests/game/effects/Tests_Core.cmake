@@ -18,6 +18,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectObjectTypeTest.cpp
   effects/CGameEffectPoisonTest.cpp
   effects/CGameEffectPortraitTest.cpp
+  effects/CGameEffectGameLevelTest.cpp
   effects/CGameEffectScreenTest.cpp
   effects/CGameEffectSensesTest.cpp
   effects/CVisualEffectTest.cpp

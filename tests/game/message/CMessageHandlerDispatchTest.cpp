@@ -77,22 +77,12 @@ TEST_F(CMessageHandlerDispatchTest, TheFactoryBuildsEverySubtypeUpTo128AndNothin
         EXPECT_EQ(pMessage->m_callerId, 0);
         EXPECT_EQ(pMessage->m_targetId, 0);
     }
-    // Every subtype has its real class but those of the creature field and party messages, whose
-    // bodies are not read yet: the voice flag, the dialog counter, the announced action, the
-    // escaping flag on and off, the follow area, the two portraits, the extra script, leaving the
-    // party and the reputation change.
-    const std::set<int> aLater = { 29, 36, 48, 69, 71, 82, 87, 115, 117, 118, 121 };
+    // Every subtype has its real class.
     for (int n = 0; n <= 128; n++) {
         std::unique_ptr<CMessage> pReal(MessageFamilyWire::CreateMessage(static_cast<BYTE>(n)));
-        EXPECT_EQ(pReal == nullptr, aLater.count(n) == 1) << n;
-        if (pReal != nullptr) {
-            EXPECT_EQ(pReal->GetMsgSubType(), n);
-        }
+        ASSERT_NE(pReal, nullptr) << n;
+        EXPECT_EQ(pReal->GetMsgSubType(), n);
     }
-    // Such a family drops its packets.
-    BYTE aPacket[] = { 0xFF, 'C', 121, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1 };
-    std::unique_ptr<CMessage> pLater(CMessageHandler::CreateMessage(121));
-    EXPECT_FALSE(pLater->UnmarshalMessage(aPacket, sizeof(aPacket)));
 }
 
 // Before this machine's player is among the settings' players only the settings, the version

@@ -10,6 +10,7 @@
 #include "CGameObjectArray.h"
 #include "CGameObjectArrayTestHooks.h"
 #include "CGameRemoteObjectArray.h"
+#include "../../../game/message/MessageFamilyWire.h"
 #include "MessageTestWorld.h"
 #include "Tessel/CResRef.h"
 #include "win32/TestHooks.h"
@@ -411,7 +412,8 @@ TEST_F(CMessageWireTest, ARefusedActionTellsAShortBodyFromABadValue)
     EXPECT_EQ(untouched.m_actionID, CAIACTION_NO_ACTION);
 }
 
-// A message's own change, counted.
+// A message's own change on its target held exclusively (as the message families take it),
+// counted.
 class CCountingMessage : public CMessage {
 public:
     CCountingMessage(LONG target)
@@ -419,12 +421,9 @@ public:
     {
     }
     BYTE GetMsgSubType() const override { return 5; }
-    using CMessage::Run;
-    void Run(CGameObject* pTarget) override
+    BOOL Run() override
     {
-        if (pTarget != nullptr) {
-            m_nRuns++;
-        }
+        return MessageFamilyWire::RunOnObject(m_targetId, [&](CGameObject*) { m_nRuns++; });
     }
     INT m_nRuns = 0;
 };

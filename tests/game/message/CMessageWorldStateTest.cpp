@@ -223,9 +223,9 @@ TEST_F(CMessageWorldStateTest, RoundTrips)
             [&] { EXPECT_EQ(area.GetRestEncounterChance(TRUE), 25); } },
         { "freeze", [&] { return new CMessageSetGameAreaValue(30, id, id); },
             [&] {
-                EXPECT_EQ(m_pWorld->m_tickState.nFreezeTicks.load(), 30);
-                EXPECT_EQ(m_pWorld->m_tickState.nFreezeExemptId.load(), r.m_id);
-                EXPECT_EQ(m_pWorld->m_tickState.nFreezeRedraw, 30);
+                EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks.load(), 30);
+                EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster.load(), r.m_id);
+                EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks, 30);
                 EXPECT_EQ(area.m_cOmnara.bForceRedraw, TRUE);
             } },
         { "clear the air",
@@ -281,9 +281,9 @@ TEST_F(CMessageWorldStateTest, RoundTrips)
         SCOPED_TRACE(row.szWhat);
         row.check();
     }
-    m_pWorld->m_tickState.nFreezeTicks = 0;
-    m_pWorld->m_tickState.nFreezeExemptId = -1;
-    m_pWorld->m_tickState.nFreezeRedraw = 0;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 0;
     m_pWorld->m_bWorldFlagD = 0;
     m_pWorld->m_nWorldFlagC = 0;
 }
@@ -409,8 +409,8 @@ TEST_F(CMessageWorldStateTest, EdgeCases)
         { "a freeze of 0 ticks freezes nothing but keeps the exempt id",
             [&] { return new CMessageSetGameAreaValue(0, id, id); },
             [&] {
-                EXPECT_EQ(m_pWorld->m_tickState.nFreezeTicks.load(), 0);
-                EXPECT_EQ(m_pWorld->m_tickState.nFreezeExemptId.load(), m_pReceiver->m_id);
+                EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks.load(), 0);
+                EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster.load(), m_pReceiver->m_id);
             } },
         { "save kind 6", [&] { return new CMessageSaveGame(6, -1, -1); },
             [&] { EXPECT_EQ(m_bed.Game().m_sSaveGame, sSaveBefore); } },
@@ -432,7 +432,7 @@ TEST_F(CMessageWorldStateTest, EdgeCases)
         SCOPED_TRACE(row.szWhat);
         row.check();
     }
-    m_pWorld->m_tickState.nFreezeExemptId = -1;
+    g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
 }
 
 // Bodies from a peer that are refused before anything is changed, each with one log line.

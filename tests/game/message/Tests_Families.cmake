@@ -16,6 +16,8 @@ target_sources(game_tests PRIVATE
   message/CMessageScriptStateTest.cpp
   message/CMessageSetTargetThreadTest.cpp
   message/CMessageSoundsTest.cpp
+  message/CMessageSpriteFieldsTest.cpp
   message/CMessageSpriteUpdateTest.cpp
+  message/CTavrelMessageMatchmakingTest.cpp
   message/CMessageWorldStateTest.cpp
 )

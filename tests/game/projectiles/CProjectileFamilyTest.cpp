@@ -49,9 +49,8 @@ protected:
 
     void TearDown() override
     {
-        CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
-        pWorld->m_tickState.nFreezeTicks = 0;
-        pWorld->m_tickState.nFreezeExemptId = -1;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
         Messages().clear();
     }
 
@@ -120,7 +119,6 @@ protected:
 // nor count down; the exempt object's own projectile updates; without a freeze both update.
 TEST_F(CProjectileFamilyTest, UpdateGuardUnderTheFreeze)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     auto* pBolt = CProjectile::CreateProjectile(40, m_pSource);
     pBolt->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 0, 0);
     auto* pBounce = new CProjectileLightningBounce();
@@ -143,8 +141,8 @@ TEST_F(CProjectileFamilyTest, UpdateGuardUnderTheFreeze)
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        pWorld->m_tickState.nFreezeTicks = c.nFreeze;
-        pWorld->m_tickState.nFreezeExemptId = c.exemptId;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = c.nFreeze;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = c.exemptId;
         const CPoint ptBolt = pBolt->GetPos();
         const CPoint ptBounce = pBounce->GetPos();
         const LONG nLifetime = pBounce->m_nLifetime;

@@ -62,8 +62,9 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
 }
 
 // The game object answers party places; a ring goes into a ring slot of a party member and is
-// refused by the amulet slot, staying with the caller. A creature made from bytes keeps them and
-// is known to the object table under its id until it goes.
+// refused by the amulet slot, staying with the caller. A creature made from bytes takes its header
+// from them (its small portrait at 0x34) and is known to the object table under its id until it
+// goes.
 TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
 {
     RecordSetBuilder set;
@@ -71,7 +72,8 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
     COmnGame& game = set.Build();
     const std::vector<BYTE> aBytes = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMHERO"));
     CGameSprite* pSprite = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()));
-    EXPECT_EQ(pSprite->m_aCreatureData, aBytes);
+    ASSERT_GE(aBytes.size(), 0x3Cu);
+    EXPECT_EQ(CResRef(pSprite->m_baseStats.m_portraitSmall), CResRef(aBytes.data() + 0x34));
     ASSERT_GE(pSprite->m_id, 0);
     CGameObject* pFound = nullptr;
     EXPECT_EQ(game.m_cObjectArray.GetShare(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, &pFound, 0),

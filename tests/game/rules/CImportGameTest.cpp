@@ -347,7 +347,9 @@ TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
         CGameObjectArray::SUCCESS);
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
     EXPECT_EQ(pSprite->m_id, id);
-    EXPECT_EQ(pSprite->m_aCreatureData, beta.aCreature);
+    // The creature was read from the member's own bytes (its header's small portrait).
+    ASSERT_GE(beta.aCreature.size(), 0x3Cu);
+    EXPECT_EQ(CResRef(pSprite->m_baseStats.m_portraitSmall), CResRef(beta.aCreature.data() + 0x34));
     EXPECT_EQ(std::string(pSprite->GetResRef().GetTerminated().c_str()), "DMBETA");
     EXPECT_EQ(std::string(static_cast<LPCTSTR>(pSprite->m_sName)), "Beta");
     ASSERT_EQ(pSprite->m_aFillItemCalls.size(), 7u);

@@ -18,6 +18,7 @@
 #include "BamBuilder.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
+#include "CGameSprite.h"
 #include "CGameAreaNotes.h"
 #include "COmnGame.h"
 #include "CScreenMap.h"
@@ -529,6 +530,44 @@ TEST_F(CScreenMapViewTest, DoubleSizeFogCellsAreSixPixels)
 // test's thread plays the game loop: it drags the view, moves the party member (its marker's
 // refresh), adds, changes and removes notes, and toggles the notes. The draws end when the game
 // loop is done (no timing is relied on).
+// A party member's walk marks its own marker for redrawing and its jump every member's, while
+// the area map is the active screen and, outside a session, does not pause the game.
+TEST_F(CScreenMapViewTest, PartyMovesMarkTheirMarkersForRedrawing)
+{
+    CGameSprite sprite;
+    LONG id = CGameObjectArray::INVALID_INDEX;
+    ASSERT_EQ(Game().m_cObjectArray.Add(&id, &sprite, INFINITE), CGameObjectArray::SUCCESS);
+    sprite.m_id = id;
+    Game().m_characterPortraits[1] = id;
+    Game().m_nCharacters = 3;
+    const struct {
+        const char* szWhat;
+        BOOL bWholeParty;
+        DWORD bPausingMap;
+        BOOL bMapActive;
+        BYTE nMask;
+    } aCases[] = {
+        { "a walk", FALSE, 0, TRUE, 0x02 },
+        { "a jump", TRUE, 0, TRUE, 0x07 },
+        { "the map pauses the game", TRUE, 1, TRUE, 0 },
+        { "another screen is up", TRUE, 0, FALSE, 0 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pView->m_nMovedMembers = 0;
+        Game().m_cOptions.m_bPausingMap = c.bPausingMap;
+        g_pTavrelTessel->m_pActiveEngine = c.bMapActive ? static_cast<CEngine*>(m_pScreen.get()) : m_pWorld.get();
+        sprite.MarkMapMarkersMoved(c.bWholeParty);
+        EXPECT_EQ(m_pView->m_nMovedMembers.load(), c.nMask);
+    }
+    g_pTavrelTessel->m_pActiveEngine = m_pScreen.get();
+    Game().m_cOptions.m_bPausingMap = 0;
+    m_pView->m_nMovedMembers = 0;
+    Game().m_characterPortraits[1] = -1;
+    Game().m_nCharacters = 1;
+    Game().m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+}
+
 TEST_F(CScreenMapViewTest, ThreadDrawsTheMapWhileTheGameLoopDragsMovesMarkersAndAddsNotes)
 {
     m_pArea->m_visibility.ExploreAll();

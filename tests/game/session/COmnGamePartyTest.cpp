@@ -9,7 +9,7 @@
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CMessageAddEffect.h"
-#include "CMessageChangeReputation.h"
+#include "CMessageAddReputation.h"
 #include "CMessageDisplayText.h"
 #include "CMessageSetPartyValue.h"
 #include "COmnGame.h"
@@ -256,9 +256,9 @@ TEST_F(COmnGamePartyTest, ReputationChangesAreClampedSentAndReported)
         EXPECT_EQ(game.m_nReputation, c.nEnd);
         const std::vector<CMessage*> aMessages = m_fx.Messages();
         ASSERT_GE(aMessages.size(), 1u);
-        auto* pChange = dynamic_cast<CMessageChangeReputation*>(aMessages[0]);
+        auto* pChange = dynamic_cast<CMessageAddReputation*>(aMessages[0]);
         ASSERT_NE(pChange, nullptr);
-        EXPECT_EQ(pChange->m_nDelta, c.nSent);
+        EXPECT_EQ(pChange->m_nChange, c.nSent);
         EXPECT_EQ(pChange->m_targetId, pLeader->m_id);
         CMessageDisplayText* pLine = nullptr;
         for (CMessage* p : aMessages) {
@@ -275,15 +275,15 @@ TEST_F(COmnGamePartyTest, ReputationChangesAreClampedSentAndReported)
     }
 
     // A received change is not sent back.
-    extern BOOL g_bInReceivedReputation;
+    ASSERT_NE(g_pTavrelTessel, nullptr);
     game.m_nReputation = 100;
     m_fx.ClearMessages();
-    g_bInReceivedReputation = TRUE;
+    g_pTavrelTessel->m_cTavrelMessage.m_bInReputationMessage = 1;
     game.AddReputation(-30, FALSE);
-    g_bInReceivedReputation = FALSE;
+    g_pTavrelTessel->m_cTavrelMessage.m_bInReputationMessage = 0;
     EXPECT_EQ(game.m_nReputation, 70);
     for (CMessage* p : m_fx.Messages()) {
-        EXPECT_EQ(dynamic_cast<CMessageChangeReputation*>(p), nullptr);
+        EXPECT_EQ(dynamic_cast<CMessageAddReputation*>(p), nullptr);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
 #include "CSessionNetworkDouble.h"
+#include "CMatchmakingPeer.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "ShellFixture.h"
@@ -59,57 +60,83 @@ using TavrelTesselMultiplayerStrings = std::vector<std::string>;
 
 TEST_F(CTavrelTesselMultiplayerTest, AnOpenedSessionStartsReportingAsTheIniSays)
 {
+    CMatchmakingPeer master;
+    const std::string sMaster = "127.0.0.1:" + std::to_string(master.Port());
     struct {
         const char* szGameSpy; // [GameSpy] Enabled, nullptr: absent
         BOOL bHosting;
         DWORD dwType;
+        const char* szMaster; // [GameSpy] Master Server, nullptr: the test's
         BOOL bReports;
     } const aCases[] = {
-        { nullptr, TRUE, 8, TRUE },
-        { "1", TRUE, 8, TRUE },
-        { "0", TRUE, 8, FALSE },
-        { nullptr, FALSE, 8, FALSE },
-        { nullptr, TRUE, 4, FALSE },
+        { nullptr, TRUE, 8, nullptr, TRUE },
+        { "1", TRUE, 8, nullptr, TRUE },
+        { "0", TRUE, 8, nullptr, FALSE },
+        { nullptr, FALSE, 8, nullptr, FALSE },
+        { nullptr, TRUE, 4, nullptr, FALSE },
+        // No master server named (the default): nothing is reported.
+        { nullptr, TRUE, 8, "", FALSE },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(testing::Message() << (c.szGameSpy ? c.szGameSpy : "absent") << " hosting " << c.bHosting
                                         << " type " << c.dwType);
-        CTavrelTessel& app = c.szGameSpy ? Build({ { "GameSpy", "Enabled", c.szGameSpy } }) : Build();
+        const std::string sPort = std::to_string(CMatchmakingPeer::FreePort());
+        CTavrelTessel& app = c.szGameSpy
+            ? Build({ { "GameSpy", "Enabled", c.szGameSpy }, { "GameSpy", "Master Server", c.szMaster ? c.szMaster : sMaster },
+                  { "GameSpy", "Port", sPort } })
+            : Build({ { "GameSpy", "Master Server", c.szMaster ? c.szMaster : sMaster }, { "GameSpy", "Port", sPort } });
         OpenSession(app, c.bHosting, c.dwType);
         app.GetTavrelMessage()->m_cChatBuffer.AddMessage("A", "hello");
         CString s1, s2, s3;
+        CMatchmakingPeer::AnswerLookupsOnThisThread();
         app.OnMultiplayerSessionOpen(s1, s2, s3);
-        EXPECT_EQ(Calls("CGameSpy::StartReporting").size(), c.bReports ? 1u : 0u);
-        EXPECT_TRUE(Calls("CVoiceChatLauncher::").empty());
+        CMatchmakingPeer::EndLookupHooks();
+        EXPECT_EQ(app.cGameSpy.m_bReporting.load() != 0, c.bReports != 0);
         EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetMessageCount(), 0);
         EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetCount(), 0);
+        if (c.bReports) {
+            // The session's close sends the state-changed heartbeat and stops the reporter.
+            app.OnMultiplayerSessionClosed();
+            std::string sBeat;
+            ASSERT_TRUE(master.Receive(sBeat));
+            EXPECT_EQ(sBeat, "\\heartbeat\\" + sPort + "\\gamename\\tk2vesk\\statechanged\\\n");
+            EXPECT_FALSE(app.cGameSpy.m_bReporting);
+        }
+        app.cGameSpy.Stop();
     }
 }
 
-TEST_F(CTavrelTesselMultiplayerTest, VoiceChatStartsOnlyWithEnabledOneOverTcpIp)
+TEST_F(CTavrelTesselMultiplayerTest, VoiceChatWithoutItsProgramSaysSoOnce)
 {
+    const char* const szLine = "Voice chat is not available on this system.";
     struct {
         const char* szEnabled;
         BOOL bHosting;
         const char* szHostAddress;
         DWORD dwType;
-        TavrelTesselMultiplayerStrings aCalls;
+        BOOL bLine;
     } const aCases[] = {
-        { "1", TRUE, "", 8, { "CVoiceChatLauncher::StartHost" } },
-        { "1", FALSE, "10.0.0.2", 8,
-            { "CVoiceChatLauncher::SetHostAddress 10.0.0.2", "CVoiceChatLauncher::StartClient" } },
-        { "1", FALSE, "", 8, {} },
-        { "2", TRUE, "", 8, {} },
-        { "1", TRUE, "", 2, {} },
+        { "1", TRUE, "", 8, TRUE },
+        { "1", FALSE, "10.0.0.2", 8, TRUE },
+        { "1", FALSE, "", 8, FALSE },
+        { "2", TRUE, "", 8, FALSE },
+        { "1", TRUE, "", 2, FALSE },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.szEnabled << " hosting " << c.bHosting << " type " << c.dwType);
         CTavrelTessel& app = Build({ { "RogerWilco", "Enabled", c.szEnabled } });
         OpenSession(app, c.bHosting, c.dwType);
         app.cNetwork.SetHostAddressForTest(c.szHostAddress);
+        app.GetTavrelMessage()->m_cChatBuffer.AddMessage("A", "hello");
         CString s1, s2, s3;
         app.OnMultiplayerSessionOpen(s1, s2, s3);
-        EXPECT_EQ(Calls("CVoiceChatLauncher::"), c.aCalls);
+        CChatBuffer& chat = app.GetTavrelMessage()->m_cChatBuffer;
+        ASSERT_EQ(chat.GetCount(), c.bLine ? 1 : 0);
+        if (c.bLine) {
+            EXPECT_STREQ(static_cast<const char*>(*static_cast<CString*>(chat.m_lMessages.GetHead())), szLine);
+        }
+        EXPECT_FALSE(app.cVoiceChat.m_bRunning);
+        EXPECT_EQ(app.cVoiceChat.m_hProcess, nullptr);
     }
 }
 
@@ -121,18 +148,9 @@ TEST_F(CTavrelTesselMultiplayerTest, CloseRequestAndClosedSession)
     EXPECT_TRUE(app.GetTavrelMessage()->m_bCloseRequested);
 
     app.OnMultiplayerSessionClosed();
-    EXPECT_EQ(Calls("CGameSpy::"),
-        TavrelTesselMultiplayerStrings({ "CGameSpy::SendHeartbeat 1", "CGameSpy::CloseSockets" }));
-    EXPECT_EQ(
-        Calls("CVoiceChatLauncher::"), TavrelTesselMultiplayerStrings({ "CVoiceChatLauncher::Terminate" }));
+    EXPECT_FALSE(app.cGameSpy.m_bReporting);
+    EXPECT_FALSE(app.cVoiceChat.m_bRunning);
     EXPECT_TRUE(app.GetTavrelMessage()->m_bSessionEnded);
-
-    // Without voice chat nothing is terminated.
-    CTavrelTessel& quiet = Build();
-    OpenSession(quiet, TRUE);
-    quiet.OnMultiplayerSessionClosed();
-    EXPECT_TRUE(Calls("CVoiceChatLauncher::").empty());
-    EXPECT_EQ(Calls("CGameSpy::").size(), 2u);
 }
 
 TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
@@ -267,25 +285,29 @@ TEST_F(CTavrelTesselMultiplayerTest, MatchmakingReplies)
 {
     CTavrelTessel& app = Build();
     CTavrelMessage& message = *app.GetTavrelMessage();
-    message.m_sBasicReply = "\\gamename\\tk2vesk\\gamever\\1\\location\\0";
-    message.m_sInfoReply = "\\hostname\\H\\hostport\\1\\mapname\\M\\";
-    message.m_sRulesReply = "";
-    message.m_sPlayersReply = "\\player_0\\P\\team_0\\0";
-    const CString* apTexts[] = { &message.m_sBasicReply, &message.m_sInfoReply, &message.m_sRulesReply,
-        &message.m_sPlayersReply };
     for (BYTE nQuery = 0; nQuery < 4; nQuery++) {
         SCOPED_TRACE(static_cast<int>(nQuery));
+        CString sText;
+        switch (nQuery) {
+        case 0:
+            message.BuildQueryBasicReply(sText);
+            break;
+        case 1:
+            message.BuildQueryInfoReply(sText);
+            break;
+        case 2:
+            message.BuildQueryRulesReply(sText);
+            break;
+        default:
+            message.BuildQueryPlayersReply(sText);
+            break;
+        }
         BYTE* pData = reinterpret_cast<BYTE*>(1);
         DWORD nSize = 99;
         EXPECT_TRUE(app.OnMatchmakingQuery(nQuery, &pData, &nSize));
-        const CString& sText = *apTexts[nQuery];
         ASSERT_EQ(nSize, static_cast<DWORD>(sText.GetLength()));
-        if (nSize == 0) {
-            EXPECT_EQ(pData, nullptr);
-        } else {
-            ASSERT_NE(pData, nullptr);
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(pData), nSize), static_cast<const char*>(sText));
-        }
+        ASSERT_NE(pData, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(pData), nSize), static_cast<const char*>(sText));
         delete[] pData;
     }
     for (BYTE nQuery : { 4, 255 }) {

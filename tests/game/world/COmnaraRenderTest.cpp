@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "CTavrelTessel.h"
 #include "BmpBuilder.h"
 #include "CGameArea.h"
 #include "CKeyTable.h"
@@ -671,7 +672,7 @@ protected:
 
     void TearDown() override
     {
-        COmnara::s_nTimeStopCounter = 0;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
         if (g_pTessel != nullptr) {
             g_pTessel->m_sFontNames[1] = m_sSavedFont;
         }
@@ -777,7 +778,7 @@ TEST_F(COmnaraRenderWorldTest, AnimationFrameAtTheWorldTime)
     for (const auto& c : aCases) {
         SCOPED_TRACE(std::to_string(c.nTime) + (c.bTimeStop ? " stopped" : ""));
         m_fx.Game().m_worldTime.m_gameTime = c.nTime;
-        COmnara::s_nTimeStopCounter = c.bTimeStop ? 1 : 0;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = c.bTimeStop ? 1 : 0;
         view.rViewPort.SetRect(64, 6, 576, 390);
         view.nNewX = 0;
         view.nNewY = 0;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "CGameArea.h"
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "BamBuilder.h"
 #include "COmnTileSet.h"
 #include "CResVRamTile.h"
@@ -433,7 +436,12 @@ TEST_F(COmnaraWED, OnlyTheWallGroupsUnderTheSpriteAreSearched)
 TEST_F(COmnaraWED, FXRenderGreysTheTint)
 {
     Activate(EVidFormat::RGB565);
-    COmnara view;
+    // The grey world is the game's: the viewport of an area of a game of the test's own.
+    COmnGame game;
+    CGameArea area(0);
+    area.m_pGame = &game;
+    COmnara& view = area.m_cOmnara;
+    view.pArea = &area;
     view.rViewPort = CRect(0, 0, 640, 480);
     CVidCell cell(CResRef("DMSPRITE"), FALSE);
     CSize size;
@@ -473,7 +481,7 @@ TEST_F(COmnaraWED, FXRenderGreysTheTint)
     };
     std::vector<std::vector<BYTE>> aPictures;
     for (const Case& c : aCases) {
-        COmnara::s_nGreyscaleCounter = c.bGrey ? 1 : 0;
+        game.m_nTimeStopGreyTicks = c.bGrey ? 1 : 0;
         Mode().m_nFade = c.nFade;
         cell.SetTintColor(rgbTint);
         const std::vector<BYTE> viaView
@@ -485,7 +493,7 @@ TEST_F(COmnaraWED, FXRenderGreysTheTint)
         EXPECT_EQ(viaView, byHand) << c.szWhat;
         aPictures.push_back(viaView);
     }
-    COmnara::s_nGreyscaleCounter = 0;
+    game.m_nTimeStopGreyTicks = 0;
     EXPECT_NE(aPictures[0], aPictures[2]);
     EXPECT_NE(aPictures[0], aPictures[1]);
 

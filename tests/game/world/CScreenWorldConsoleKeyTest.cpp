@@ -212,3 +212,20 @@ TEST_F(CScreenWorldConsoleKeyTest, TheLineIsOfferedKeysOnlyInInputModesWithBitOn
 }
 
 } // namespace
+
+// Ctrl+M with the debug keys on opens the line in dump mode: with nothing under the pointer the
+// next line entered dumps the visible area (target -1). Ctrl+Space closes that line too.
+TEST_F(CScreenWorldConsoleKeyTest, CtrlMOpensTheLineForADump)
+{
+    m_pWorld->m_bDebugMode = TRUE;
+    m_pConsole->m_bDebugDump = 0;
+    m_pConsole->m_nDebugObjectId = 7;
+    Press({ 'M' }, TRUE);
+    EXPECT_TRUE(ConsoleOpen());
+    EXPECT_EQ(m_pConsole->m_bDebugDump, 1);
+    EXPECT_EQ(m_pConsole->m_nDebugObjectId, -1);
+    // Ctrl+Space closes it as it closes its own line.
+    CtrlSpace();
+    EXPECT_TRUE(ConsoleClosed());
+    m_pWorld->m_bDebugMode = FALSE;
+}

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "CTavrelTessel.h"
 #include "BmpBuilder.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
@@ -116,7 +117,7 @@ protected:
 
     void TearDown() override
     {
-        COmnara::s_nGreyscaleCounter = 0;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 0;
         m_fx.HookSleeps(FALSE);
         m_fx.StopDisplay();
         m_fx.App().m_pObjectCursor = nullptr;
@@ -251,7 +252,7 @@ TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
             break;
         case 10: {
             // An effect greys the world (or ends doing so): every held tile is drawn again.
-            COmnara::s_nGreyscaleCounter = nRound % 2 == 0 ? 1 : 0;
+            g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = nRound % 2 == 0 ? 1 : 0;
             CSingleLock lock(&m_pAreaA->m_critSect, TRUE);
             Game().m_cVRamPool.InvalidateAll();
             break;
@@ -272,7 +273,7 @@ TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
 
     // Back to a plain view: no text screen, no grey, interface shown, the clock running.
     m_pAreaA->m_cOmnara.EndTextScreen();
-    COmnara::s_nGreyscaleCounter = 0;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 0;
     world.UnhideInterface();
     if (world.m_bPaused) {
         world.TogglePauseGame(TRUE, FALSE, 0);

@@ -1403,6 +1403,40 @@ TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled
     m_fx.ServeFrames(FALSE);
 }
 
+// While the clock runs the tick counts the game's time-stop counters down: at 0 the caster is
+// forgotten and the world is no longer grey; a dream area keeps the warm tone 2 ticks on.
+TEST_F(CScreenWorldGameTickTest, TheTickCountsStoppedTimeDown)
+{
+    CGameArea* pVisible = LoadVisible();
+    ASSERT_NE(pVisible, nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    m_pGame->m_gameSave.m_mode = 0x1000;
+    m_pGame->m_worldTime.StartTime();
+    m_pGame->m_nTimeStopTicks = 2;
+    m_pGame->m_idTimeStopCaster = 5;
+    m_pGame->m_nTimeStopGreyTicks = 2;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(m_pGame->m_nTimeStopTicks.load(), 1);
+    EXPECT_EQ(m_pGame->m_idTimeStopCaster.load(), 5);
+    EXPECT_EQ(m_pGame->m_nTimeStopGreyTicks.load(), 1);
+    EXPECT_TRUE(m_pGame->IsTimeStoppedFor(6));
+    EXPECT_FALSE(m_pGame->IsTimeStoppedFor(5));
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(m_pGame->m_nTimeStopTicks.load(), 0);
+    EXPECT_EQ(m_pGame->m_idTimeStopCaster.load(), -1);
+    EXPECT_EQ(m_pGame->m_nTimeStopGreyTicks.load(), 0);
+    EXPECT_FALSE(m_pGame->IsTimeStoppedFor(6));
+
+    const DWORD dwFlags = pVisible->m_header.m_flags;
+    pVisible->m_header.m_flags |= 0x8;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(m_pGame->m_nSepiaTicks.load(), 1);
+    pVisible->m_header.m_flags = dwFlags;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(m_pGame->m_nSepiaTicks.load(), 0);
+    m_pGame->m_worldTime.StopTime();
+}
+
 TEST_F(CScreenWorldGameTickTest, ACutSceneCancelsATimeFreeze)
 {
     ASSERT_NE(LoadVisible(), nullptr);
@@ -1420,12 +1454,12 @@ TEST_F(CScreenWorldGameTickTest, ACutSceneCancelsATimeFreeze)
     m_pGame->m_worldTime.StopTime();
     for (const auto& c : aCases) {
         m_pGame->m_gameSave.m_mode = c.nMode;
-        m_pWorld->m_tickState.nFreezeTicks = 10;
-        m_pWorld->m_tickState.nFreezeExemptId = 5;
-        m_pWorld->m_tickState.nFreezeRedraw = 3;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 10;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = 5;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 3;
         m_pWorld->AsynchronousUpdate(FALSE);
-        EXPECT_EQ(m_pWorld->m_tickState.nFreezeTicks, c.nTicksAfter) << c.nMode;
-        EXPECT_EQ(m_pWorld->m_tickState.nFreezeExemptId, c.nExemptAfter) << c.nMode;
-        EXPECT_EQ(m_pWorld->m_tickState.nFreezeRedraw, c.nRedrawAfter) << c.nMode;
+        EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks, c.nTicksAfter) << c.nMode;
+        EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster, c.nExemptAfter) << c.nMode;
+        EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks, c.nRedrawAfter) << c.nMode;
     }
 }

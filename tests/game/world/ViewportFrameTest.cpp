@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CTavrelTessel.h"
 #include "CGameArea.h"
 #include "COmnGame.h"
 #include "COmnVRamPool.h"
@@ -71,12 +72,6 @@ void SpriteColours(DWORD dwColourMode, DWORD& dwFlags, COLORREF& rgbTint)
 
 class ViewportFrameTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        COmnara::s_nGreyscaleCounter = 0;
-        COmnara::s_nWarmToneCounter = 0;
-    }
-
     // Brings the display up in the format with the fog pieces and the game's tile pool.
     void StartDisplay(CWorldFixture& fx, CGameArea& area, EVidFormat eFormat)
     {
@@ -104,9 +99,9 @@ protected:
         fx.Game().m_worldTime.m_gameTime = c.nTime;
         const LONG nGrey = c.dwColourMode == GREY ? 1 : 0;
         const LONG nWarm = c.dwColourMode == WARM ? 1 : 0;
-        if (COmnara::s_nGreyscaleCounter.load() != nGrey || COmnara::s_nWarmToneCounter.load() != nWarm) {
-            COmnara::s_nGreyscaleCounter = nGrey;
-            COmnara::s_nWarmToneCounter = nWarm;
+        if (fx.Game().m_nTimeStopGreyTicks.load() != nGrey || fx.Game().m_nSepiaTicks.load() != nWarm) {
+            fx.Game().m_nTimeStopGreyTicks = nGrey;
+            fx.Game().m_nSepiaTicks = nWarm;
             fx.Game().m_cVRamPool.InvalidateAll();
         }
         view.rgbDayNightTint = c.rgbDay;
