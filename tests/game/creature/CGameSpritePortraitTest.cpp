@@ -121,11 +121,9 @@ protected:
     }
     void TearDown() override
     {
-        COmnara::s_nGreyscaleCounter = 0;
-        COmnara::s_nWarmToneCounter = 0;
-        if (CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld()) {
-            pWorld->m_tickState.nFreezeExemptId = -1;
-        }
+        m_bed.Game().m_nTimeStopGreyTicks = 0;
+        m_bed.Game().m_nSepiaTicks = 0;
+        m_bed.Game().m_idTimeStopCaster = -1;
         m_bed.Game().m_gameSave.m_bArenaMode = 0;
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         m_bed.Game().m_characterPortraits[0] = -1;
@@ -261,9 +259,9 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         m_pMember->m_baseStats.m_hitPoints = c.nHitPoints;
         m_pMember->m_bSelected = c.bSelected;
         m_pMember->m_nNoControlTicks = c.nNoControlTicks;
-        COmnara::s_nGreyscaleCounter = c.nGreyTicks;
-        COmnara::s_nWarmToneCounter = c.nSepiaTicks;
-        pWorld->m_tickState.nFreezeExemptId = c.bCaster ? m_id : -1;
+        m_bed.Game().m_nTimeStopGreyTicks = c.nGreyTicks;
+        m_bed.Game().m_nSepiaTicks = c.nSepiaTicks;
+        m_bed.Game().m_idTimeStopCaster = c.bCaster ? m_id : -1;
         const UiPicture drawn = DrawPortrait(c.bHighlight, c.bOwnFrameColor, c.rClip);
         UiPicture want = ReferencePicture("PORTA", c.rgbTint, c.bDead, c.nRedRows, c.rClip);
         if (c.rgbFrame != 0) {
@@ -274,7 +272,7 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         }
         EXPECT_EQ(FirstDifference(drawn, want), "");
     }
-    pWorld->m_tickState.nFreezeExemptId = -1;
+    m_bed.Game().m_idTimeStopCaster = -1;
     g_pTavrelTessel->m_pEngineWorld = nullptr;
 }
 
