@@ -30,6 +30,7 @@
 #include "CVidMode.h"
 #include "CWeather.h"
 #include "CWorldFixture.h"
+#include "RecordSetBuilder.h"
 
 namespace {
 
@@ -38,7 +39,12 @@ class CWeatherBed {
 public:
     CWeatherBed()
     {
+        RecordSetBuilder& set = m_fx.Session().Set();
+        set.Record("GUIW08", "CHU", CWorldFixture::WorldLayout(TRUE));
         COmnGame& game = m_fx.Build();
+        // The layout the world screen needs in place of the fixture's (same name, so the
+        // resource manager already knows it).
+        set.Record("GUIW", "CHU", CWorldFixture::WorldLayout(TRUE));
         m_fx.FixClock(100000);
         m_fx.HookSleeps(TRUE);
         m_bReady = m_fx.StartDisplay(EVidFormat::RGB565);

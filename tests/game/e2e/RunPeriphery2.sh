@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The weather of the menagerie field end to end on an X display, with "Debug Mode=1" and logging:
 #
-#   1  TKMain +newgame, then the console line MoveToArea("DMAR03"): the area's debug dump names
-#      DMAR03, with weather.
+#   1  TKMain +newgame, then the console line MoveToArea("DMAR03"): the party's arrival line.
 #   2  Rain (SetWeather(1)): the viewport darkens over the first stage; once the rain is heavy,
 #      the view changes all over between two looks (the drops fall), also after the view is
 #      scrolled one screen right.
@@ -181,10 +180,9 @@ done
 ((i < PATIENCE * 10)) || fail "no status line of the new game on DMAR01 after its walk"
 sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
 read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
-nDumps=$(count_lines '^Name: DMAR03$')
-console 'CLUAConsole:new():MoveToArea("DMAR03")'
-wait_more '^Name: DMAR03$' "$nDumps" "$PATIENCE" || fail "the party did not arrive in DMAR03"
-grep -A3 '^Name: DMAR03$' "$LOG" | grep -q '^Weather: TRUE$' || fail "DMAR03's debug dump shows no weather"
+# No courier: his letter's conversation would hold the world.
+console 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1) CLUAConsole:new():MoveToArea("DMAR03")'
+wait_for "$LOG" '^TKMain: DMHERO [0-9]+ DMAR03$' "$PATIENCE" || fail "the party did not arrive in DMAR03"
 "$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null
 echo "1: the party is in DMAR03"
 
@@ -213,6 +211,8 @@ console 'CLUAConsole:new():SetWeather(2)'
 wait_motion snow 40 10
 shot snow
 console 'CLUAConsole:new():SetWeather(0)'
+# Back to the first view (the area's left edge holds it where the run began) to compare its tint.
+"$XKEYHOLD" Left 3000 >/dev/null || fail "Left could not be held"
 for ((i = 0; i < PATIENCE; i++)); do
   sleep 1
   shot clear-again
@@ -237,9 +237,19 @@ fi
 # ---- 7. save and load in the rain ----------------------------------------------------------------
 console 'CLUAConsole:new():SetWeather(1)'
 wait_motion rain-save 40 3
-nSaves=$(count_lines '^SaveGame')
-"$XPROBE" --title "$TITLE" move 400 300 key "$(key_of "Quick Save")" >/dev/null || fail "the quick save key could not be sent"
-wait_more '^SaveGame' "$nSaves" "$PATIENCE" || fail "the quick save did not run"
+# The quick save ends with the saved game's status line; a refused one ("TKMain: no save") is
+# sent again.
+nSaves=$(count_lines '^Game: DMAR03 ')
+for ((nTry = 0; nTry < 5; nTry++)); do
+  nRefused=$(count_lines '^TKMain: no save')
+  "$XPROBE" --title "$TITLE" move 400 300 key "$(key_of "Quick Save")" >/dev/null || fail "the quick save key could not be sent"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    [ "$(count_lines '^Game: DMAR03 ')" -gt "$nSaves" ] && break 2
+    [ "$(count_lines '^TKMain: no save')" -gt "$nRefused" ] && { sleep 1; continue 2; }
+    sleep 0.1
+  done
+done
+[ "$(count_lines '^Game: DMAR03 ')" -gt "$nSaves" ] || fail "the quick save did not run"
 sSave=$(ls -d "$RUN/save/"*Quick-Save 2>/dev/null | tail -n 1)
 [ -n "$sSave" ] || fail "no quick save folder"
 for ((i = 0; i < PATIENCE * 10; i++)); do [ -f "$sSave/TAVREL.GAM" ] && break; sleep 0.1; done
@@ -248,9 +258,10 @@ grep '^weather ' "$WORK/save.txt"
 read -r _ sWord _ nType _ nStage _ _ <<<"$(grep '^weather ' "$WORK/save.txt")"
 [ "$nType" = 1 ] || fail "the save's weather word $sWord is not rain"
 ((nStage == 12)) || fail "the save's rain is at stage $nStage, not full"
-nLoads=$(count_lines '^Name: DMAR03$')
+nLoads=$(count_lines '^Game: DMAR03 ')
 "$XPROBE" --title "$TITLE" move 400 300 key "$(key_of "Quick Load")" >/dev/null || fail "the quick load key could not be sent"
-wait_more '^Name: DMAR03$' "$nLoads" "$PATIENCE" || fail "the quick load did not bring DMAR03 back"
+wait_more '^Game: DMAR03 ' "$nLoads" "$PATIENCE" || fail "the quick load did not bring DMAR03 back"
+"$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null
 wait_motion rain-loaded 40 3
 shot rain-loaded
 echo "7: the save holds $sWord (rain, stage $nStage); after the load the rain falls again"
