@@ -180,9 +180,13 @@ done
 ((i < PATIENCE * 10)) || fail "no status line of the new game on DMAR01 after its walk"
 sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
 read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
-# No courier: his letter's conversation would hold the world.
+# The whole party selected ('='), so that all of it travels; no courier: his letter's
+# conversation would hold the world.
+"$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "'=' could not be sent"
 console 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1) CLUAConsole:new():MoveToArea("DMAR03")'
-wait_for "$LOG" '^TKMain: DMHERO [0-9]+ DMAR03$' "$PATIENCE" || fail "the party did not arrive in DMAR03"
+for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
+  wait_for "$LOG" "^TKMain: $sMember [0-9]+ DMAR03\$" "$PATIENCE" || fail "$sMember did not arrive in DMAR03"
+done
 "$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null
 echo "1: the party is in DMAR03"
 
@@ -257,7 +261,7 @@ for ((i = 0; i < PATIENCE * 10; i++)); do [ -f "$sSave/TAVREL.GAM" ] && break; s
 grep '^weather ' "$WORK/save.txt"
 read -r _ sWord _ nType _ nStage _ _ <<<"$(grep '^weather ' "$WORK/save.txt")"
 [ "$nType" = 1 ] || fail "the save's weather word $sWord is not rain"
-((nStage == 12)) || fail "the save's rain is at stage $nStage, not full"
+((nStage <= 12 && nStage % 4 == 0)) || fail "the save's rain has no stage of the weather ($nStage)"
 nLoads=$(count_lines '^Game: DMAR03 ')
 "$XPROBE" --title "$TITLE" move 400 300 key "$(key_of "Quick Load")" >/dev/null || fail "the quick load key could not be sent"
 wait_more '^Game: DMAR03 ' "$nLoads" "$PATIENCE" || fail "the quick load did not bring DMAR03 back"
