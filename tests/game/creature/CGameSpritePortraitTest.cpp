@@ -250,7 +250,6 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         { "sides on the clip's edge are left out", 10, TRUE, TRUE, FALSE, 0, 0, 0, FALSE, rTight, RGB(120, 30, 30),
             FALSE, 0, GREEN_SELECTED },
     };
-    // The world screen keeps the caster of stopped time.
     CScreenWorld world;
     CScreenWorld* pWorld = &world;
     g_pTavrelTessel->m_pEngineWorld = pWorld;

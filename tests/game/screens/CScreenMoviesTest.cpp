@@ -34,7 +34,7 @@ protected:
     }
 };
 
-class CRecordingStart : public CScreenStart {
+class CMoviesRecordingStart : public CScreenStart {
 public:
     void EngineActivated() override { s_aEvents.push_back("start"); }
     void EngineDeactivated() override { }
@@ -52,7 +52,7 @@ protected:
                 { "NITEDAY", "NITEDAY", "*" } });
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;
-        m_pStart = std::make_unique<CRecordingStart>();
+        m_pStart = std::make_unique<CMoviesRecordingStart>();
         m_pMovies = std::make_unique<CRecordingMovies>();
         m_pApp->m_pEngineStart = m_pStart.get();
         m_pApp->m_pEngineMovies = m_pMovies.get();
@@ -164,7 +164,7 @@ protected:
     PartyFixture m_fx;
     COmnGame* m_pGame = nullptr;
     CTavrelTessel* m_pApp = nullptr;
-    std::unique_ptr<CRecordingStart> m_pStart;
+    std::unique_ptr<CMoviesRecordingStart> m_pStart;
     std::unique_ptr<CRecordingMovies> m_pMovies;
 };
 
