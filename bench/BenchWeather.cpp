@@ -173,7 +173,8 @@ void BM_PlainDropUpdate(benchmark::State& state)
             } else {
                 const int64_t p = rand();
                 const int64_t q = rand();
-                d = { (q % nWidth) * 1024, (100 + p % nHeight) * 1024, 100 * 1024, 0, 0, 0, 0, CRainDrop::BOUNCES };
+                d = { (q % nWidth) * 1024, (100 + p % nHeight) * 1024, 100 * 1024, 0, 0, 0, 0,
+                    CRainDrop::BOUNCES };
             }
         }
         benchmark::DoNotOptimize(aDrops.data());
@@ -195,7 +196,8 @@ void BM_StormRender(benchmark::State& state)
     }
     COmnara& view = pBed->Area().m_cOmnara;
     const CRect rLock(view.rViewPort);
-    const CRect rArea(view.nCurrentX, view.nCurrentY, view.nCurrentX + rLock.Width(), view.nCurrentY + rLock.Height());
+    const CRect rArea(
+        view.nCurrentX, view.nCurrentY, view.nCurrentX + rLock.Width(), view.nCurrentY + rLock.Height());
     for (auto _ : state) {
         storm.Render(pBed->Mode(), rLock, rArea, RGB(90, 90, 100));
     }
@@ -221,7 +223,8 @@ void BM_StraightParticles(benchmark::State& state)
     storm.Destroy();
     COmnara& view = pBed->Area().m_cOmnara;
     const CRect rLock(view.rViewPort);
-    const CRect rArea(view.nCurrentX, view.nCurrentY, view.nCurrentX + rLock.Width(), view.nCurrentY + rLock.Height());
+    const CRect rArea(
+        view.nCurrentX, view.nCurrentY, view.nCurrentX + rLock.Width(), view.nCurrentY + rLock.Height());
     CVidMode* pMode = pBed->Mode();
     for (auto _ : state) {
         if (!pMode->BKLock(rLock)) {

@@ -23,7 +23,10 @@ std::vector<BYTE> ScriptSourceDemoRead(const fs::path& path)
     return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<BYTE> ScriptSourceDemoBytes(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }
+std::vector<BYTE> ScriptSourceDemoBytes(const std::string& s)
+{
+    return std::vector<BYTE>(s.begin(), s.end());
+}
 
 class CScriptSourceDemoTest : public ::testing::Test {
 protected:
@@ -38,11 +41,13 @@ protected:
     void RoundTrip(const std::string& sWhere, const std::string& sSource, std::vector<BYTE>& aCompiled)
     {
         std::string sError;
-        ASSERT_TRUE(m_pack.CompileScript(sWhere, ScriptSourceDemoBytes(sSource), aCompiled, sError)) << sError;
+        ASSERT_TRUE(m_pack.CompileScript(sWhere, ScriptSourceDemoBytes(sSource), aCompiled, sError))
+            << sError;
         // An empty script (the player characters' own) is written back as no text at all.
         const std::string sWritten = m_pack.ScriptSource(aCompiled);
         std::vector<BYTE> aAgain;
-        ASSERT_TRUE(m_pack.CompileScript(sWhere + " (written back)", ScriptSourceDemoBytes(sWritten), aAgain, sError))
+        ASSERT_TRUE(
+            m_pack.CompileScript(sWhere + " (written back)", ScriptSourceDemoBytes(sWritten), aAgain, sError))
             << sError << "\nwritten back as:\n"
             << sWritten;
         EXPECT_EQ(aAgain, aCompiled) << sWhere << " written back as:\n" << sWritten;
@@ -89,8 +94,8 @@ TEST_F(CScriptSourceDemoTest, EveryDialogConditionAndActionIsWrittenBackAsSource
                 const std::string sWhere = sFile + " " + szTable + " " + std::to_string(n++);
                 SCOPED_TRACE(sWhere);
                 std::vector<BYTE> aCompiled;
-                RoundTrip(sWhere, "IF\n" + jText.get<std::string>() + "\nTHEN\nRESPONSE #100\nCarryOn()\nEND\n",
-                    aCompiled);
+                RoundTrip(sWhere,
+                    "IF\n" + jText.get<std::string>() + "\nTHEN\nRESPONSE #100\nCarryOn()\nEND\n", aCompiled);
                 nTexts++;
             }
         }
@@ -99,7 +104,8 @@ TEST_F(CScriptSourceDemoTest, EveryDialogConditionAndActionIsWrittenBackAsSource
             const std::string sWhere = sFile + " action " + std::to_string(n++);
             SCOPED_TRACE(sWhere);
             std::vector<BYTE> aCompiled;
-            RoundTrip(sWhere, "IF\nTrue()\nTHEN\nRESPONSE #100\n" + jText.get<std::string>() + "\nEND\n", aCompiled);
+            RoundTrip(sWhere, "IF\nTrue()\nTHEN\nRESPONSE #100\n" + jText.get<std::string>() + "\nEND\n",
+                aCompiled);
             nTexts++;
         }
     }

@@ -326,7 +326,8 @@ TEST_F(CScreenWorldThreadTest, StormsAndTimeStopOnTheGameLoopAgainstViewportFram
         const int nRound = i / 10;
         switch (i % 10) {
         case 0:
-            weather.SetWeather(m_pAreaA, t, nRound % 2 == 0 ? COMNARA_WEATHER_TYPE_RAIN : COMNARA_WEATHER_TYPE_SNOW);
+            weather.SetWeather(
+                m_pAreaA, t, nRound % 2 == 0 ? COMNARA_WEATHER_TYPE_RAIN : COMNARA_WEATHER_TYPE_SNOW);
             break;
         case 1:
             // The other kind's storm too, over the view as it is now.
@@ -347,7 +348,8 @@ TEST_F(CScreenWorldThreadTest, StormsAndTimeStopOnTheGameLoopAgainstViewportFram
             weather.m_cSnowStorm.AIUpdate();
             break;
         case 5:
-            weather.m_cRainStorm.ForEach([&](CRainDrop& d) { weather.m_cRainStorm.Reseed(d, CRect(0, 0, 640, 640)); });
+            weather.m_cRainStorm.ForEach(
+                [&](CRainDrop& d) { weather.m_cRainStorm.Reseed(d, CRect(0, 0, 640, 640)); });
             weather.m_cSnowStorm.ForEach(
                 [&](CSnowFlake& f) { weather.m_cSnowStorm.Reseed(f, CRect(0, 0, 640, 640)); });
             break;
