@@ -5,22 +5,31 @@
 // data set holds one creature resource, "DMCOMP", for records that name a creature instead of
 // embedding one.
 //
+// The record's weather word (header offset 0x1E) also goes to the world screen's weather
+// (SetFromWord), which then restores it against a fixture area whose type allows weather, shown
+// and the master area of the game, with a view of 640 x 480 (RestoreWeather: storms, tint, stage
+// and the viewport's weather), and stops it again before the next input.
+//
 // Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
-// (AddressSanitizer, UndefinedBehaviorSanitizer), and the round trip holds.
+// (AddressSanitizer, UndefinedBehaviorSanitizer), the round trip holds and the restored weather
+// keeps its values in range.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the game
 // record writer: an empty game, a game with party, global creatures, variables, journal,
-// familiars and locations, and a few damaged layouts.
+// familiars and locations, two games in rain and snow, and a few damaged layouts.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CCreWriter.h"
+#include "CGameArea.h"
 #include "CGamePartyLocation.h"
 #include "CGameRecordWriter.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "CWeather.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
 #include "stream/ByteOrder.h"
@@ -47,12 +56,71 @@ CFuzzRuleSet& Set()
     return *s_pSet;
 }
 
+// The slot of the weather's fixture area (the last one, as the visible area of the tests).
+constexpr BYTE WEATHER_SLOT = COMNGAME_MAX_AREAS - 1;
+
+// The world screen whose weather the record's word goes to (made once when the application has
+// none) and the fixture area it restores the weather against.
+CWeather& Weather()
+{
+    if (g_pTavrelTessel->m_pEngineWorld == nullptr) {
+        g_pTavrelTessel->m_pEngineWorld = new CScreenWorld();
+    }
+    return g_pTavrelTessel->m_pEngineWorld->m_weather;
+}
+
+CGameArea& WeatherArea()
+{
+    static CGameArea* s_pArea = nullptr;
+    if (s_pArea == nullptr) {
+        s_pArea = new CGameArea(WEATHER_SLOT);
+        s_pArea->m_header.m_areaType = CWeather::AREA_HAS_WEATHER;
+        s_pArea->m_cOmnara.rViewPort = CRect(0, 0, 640, 480);
+        s_pArea->m_cOmnara.nNewX = 0;
+        s_pArea->m_cOmnara.nNewY = 0;
+    }
+    return *s_pArea;
+}
+
+// Takes the fixture area out of the game before the game goes (the game deletes its slots).
+void DetachWeatherArea(COmnGame* pGame)
+{
+    Weather().StopWeather(nullptr, 0);
+    if (pGame->m_gameAreas[WEATHER_SLOT] == &WeatherArea()) {
+        pGame->m_gameAreas[WEATHER_SLOT] = nullptr;
+    }
+    if (pGame->m_pGameAreaMaster == &WeatherArea()) {
+        pGame->m_pGameAreaMaster = nullptr;
+    }
+}
+
+// The record's weather word restored against the fixture area of the current game.
+void RestoreWeatherWord(COmnGame* pGame, WORD wWord)
+{
+    CGameArea& area = WeatherArea();
+    area.m_pGame = pGame;
+    pGame->m_gameAreas[WEATHER_SLOT] = &area;
+    pGame->SetVisibleArea(WEATHER_SLOT);
+    pGame->m_pGameAreaMaster = &area;
+    pGame->GetOptions().m_bWeatherEnabled = 1;
+    CWeather& weather = Weather();
+    weather.SetFromWord(wWord);
+    weather.RestoreWeather(&area);
+    FuzzCheck(weather.m_cRainStorm.GetDensity() <= CWeatherStorm<CRainDrop>::MAX_DENSITY);
+    FuzzCheck(weather.m_cSnowStorm.GetDensity() <= CWeatherStorm<CSnowFlake>::MAX_DENSITY);
+    FuzzCheck((weather.m_rgbTint & 0xFF) >= (CWeather::DARK_TINT & 0xFF));
+    FuzzCheck((weather.GetWeatherWord() & 0x3) != 0x3);
+    weather.AIUpdate();
+    DetachWeatherArea(pGame);
+}
+
 // A fresh game object in place of the application's current one. The lists the game record
 // fills and the game owns are emptied first.
 COmnGame* FreshGame()
 {
     COmnGame* pOld = g_pTavrelTessel->m_pObjectGame;
     if (pOld != nullptr) {
+        DetachWeatherArea(pOld);
         for (auto& alignment : pOld->m_lstFamiliarResRefs) {
             for (CPtrList& list : alignment) {
                 while (!list.IsEmpty()) {
@@ -72,8 +140,9 @@ COmnGame* FreshGame()
     return g_pTavrelTessel->m_pObjectGame;
 }
 
-// The game-phase field of the record's header.
+// The game-phase and weather-word fields of the record's header.
 constexpr size_t GAME_PHASE = 0x64;
+constexpr size_t WEATHER_WORD = 0x1E;
 
 std::vector<BYTE> Write(COmnGame& game)
 {
@@ -129,6 +198,13 @@ void AddSeeds(const std::string& sCorpus)
     full.aCutSceneLocations = { { "", -1, -1 } };
     AddSeed(sCorpus, "full", full);
 
+    // Rain rising at stage 4 with lightning, and snow at full strength.
+    CGameRecordWriter::SGame weather = full;
+    weather.nWeatherState = 0x0105 | 0x80;
+    AddSeed(sCorpus, "rain", weather);
+    weather.nWeatherState = 0x000E;
+    AddSeed(sCorpus, "snow", weather);
+
     CGameRecordWriter::SGame bad = full;
     bad.nJournalCount = 0x40000000;
     AddSeed(sCorpus, "bad-journal", bad);
@@ -163,6 +239,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             WriteUint32LE(again.data() + GAME_PHASE, 3);
         }
         FuzzCheck(again == first);
+    }
+    if (nSize >= WEATHER_WORD + 2) {
+        RestoreWeatherWord(pGame, ReadUint16LE(pData + WEATHER_WORD));
     }
     return 0;
 }

@@ -136,6 +136,12 @@ const AIScriptSourceLayout AISCRIPTSOURCE_ACTIONS[] = {
     {19, {{Field::Target}, {Field::SpecificID, 2}, {Field::SpecificID2, 3}}},
     {20, {{Field::String1}, {Field::SpecificID, 2}, {Field::SpecificID2, 3}}},
     {21, {{Field::String1}, {Field::SpecificID, 2}, {Field::SpecificID2, 3}, {Field::SpecificID3, 4}}},
+    {22, {{Field::String1}, {Field::Target}, {Field::SpecificID, 3}}},
+    {23, {{Field::String1}, {Field::Target}, {Field::SpecificID, 3}, {Field::SpecificID2, 4}}},
+    {24, {{Field::String1}, {Field::Target}, {Field::SpecificID, 3}, {Field::SpecificID2, 4}, {Field::SpecificID3, 5}}},
+    {25, {{Field::String1}, {Field::String2}, {Field::Dest}, {Field::SpecificID, 4}}},
+    {26, {{Field::String1}, {Field::String2}, {Field::Dest}}},
+    {27, {{Field::String1}, {Field::Target}, {Field::Dest}}},
 };
 // clang-format on
 

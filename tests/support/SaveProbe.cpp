@@ -29,6 +29,7 @@
 //   quickitem 0 0 slot 15 ability 0
 //   favourite 1 spell DMGLOW
 //   time 31680
+//   weather 0x0105 type 1 stage 4 rising 1
 //   reputation 12
 //   price DMSTORE DMPOTN 28
 //   worldmap DMAR01 flags 13
@@ -130,6 +131,7 @@
 #include "CGameEffect.h"
 #include "CGameEffectList.h"
 #include "CGameObjectArray.h"
+#include "CGameSaveHeader.h"
 #include "CGameTrigger.h"
 #include "CGameSprite.h"
 #include "CGameSpriteEquipment.h"
@@ -139,6 +141,7 @@
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
+#include "CWeather.h"
 #include "GameRecordSupport.h"
 
 #include <algorithm>
@@ -925,6 +928,17 @@ int main(int argc, char** argv)
         std::printf("favourite %d spell %s\n", static_cast<int>(n), sFavourite.empty() ? "-" : sFavourite.c_str());
     });
     std::printf("time %u\n", static_cast<unsigned>(game.m_worldTime.m_gameTime.load()));
+    // The record's weather word and what the weather reads from it (type 0 none, 1 rain, 2 snow;
+    // stage 0, 4, 8 or 12; rising).
+    if (aGame.size() >= CGameSaveHeader::RECORD_SIZE) {
+        CGameSaveHeader header;
+        header.Read(aGame.data());
+        CWeather weather;
+        weather.SetFromWord(header.m_weatherState);
+        std::printf("weather 0x%04X type %u stage %u rising %u\n", static_cast<unsigned>(header.m_weatherState),
+            static_cast<unsigned>(weather.m_nType), static_cast<unsigned>(weather.m_nStage),
+            static_cast<unsigned>(weather.m_bRising));
+    }
     const SHORT nReputation = static_cast<SHORT>(game.m_nReputation / 10);
     std::printf("reputation %d\n", static_cast<int>(nReputation));
     PrintPotionPrice(game, nReputation);

@@ -61,7 +61,13 @@ const std::map<std::string, std::string> SOURCE_IDS = {
         "19 Raise(O:Who,I:S,I:V)\n"
         "20 Spawn(S:F,I:A,I:B)\n"
         "21 Spawn3(S:F,I:A,I:B,I:C)\n"
-        "22 Tag(S:A,S:B,O:Who)\n" },
+        "22 Tag(S:A,S:B,O:Who)\n"
+        "23 Give(S:Item,O:Who,I:N)\n"
+        "24 Give2(S:Item,O:Who,I:N,I:M)\n"
+        "25 Give3(S:Item,O:Who,I:N,I:M,I:K)\n"
+        "26 Place(S:A,S:B,P:Where,I:N)\n"
+        "27 Put(S:A,S:B,P:Where)\n"
+        "28 Throw(S:Item,O:Who,P:Where)\n" },
     { "OBJECT", "IDS V1.0\n1 Myself\n2 Leader\n10 LastHitter\n12 NearestFoe\n21 Player1\n" },
     { "EA", "IDS V1.0\n2 PC\n255 ENEMY\n" },
     { "CLASS", "IDS V1.0\n2 FIGHTER\n" },
@@ -163,6 +169,12 @@ TEST(CAIScriptFileSourceTest, CompiledTextWrittenBackCompilesToTheSameBytes)
             "Raise(Myself,1,2)\n"
             "Spawn(\"F\",1,2)\n"
             "Spawn3(\"F\",1,2,3)\n"
+            "Give(\"Key\",Leader,1)\n"
+            "Give2(\"Key\",[PC],1,2)\n"
+            "Give3(\"Key\",Myself,1,2,3)\n"
+            "Place(\"A\",\"B\",[3.4],5)\n"
+            "Put(\"A\",\"B\",[6.7])\n"
+            "Throw(\"Gem\",\"Guard\",[8.9])\n"
             "Override(Player1,Shout(\"hi\"))\n"
             "RESPONSE #0\n"
             "Idle()\n"
@@ -197,6 +209,12 @@ TEST(CAIScriptFileSourceTest, CompiledTextWrittenBackCompilesToTheSameBytes)
             "\t\tRaise(Myself,1,2)\n"
             "\t\tSpawn(\"F\",1,2)\n"
             "\t\tSpawn3(\"F\",1,2,3)\n"
+            "\t\tGive(\"Key\",Leader,1)\n"
+            "\t\tGive2(\"Key\",[PC.0.0.0.0.0.0],1,2)\n"
+            "\t\tGive3(\"Key\",Myself,1,2,3)\n"
+            "\t\tPlace(\"A\",\"B\",[3.4],5)\n"
+            "\t\tPut(\"A\",\"B\",[6.7])\n"
+            "\t\tThrow(\"Gem\",\"Guard\",[8.9])\n"
             "\t\tOverride(Player1,Shout(\"hi\"))\n"
             "\tRESPONSE #0\n"
             "\t\tIdle()\n"

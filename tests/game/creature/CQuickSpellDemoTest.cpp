@@ -78,12 +78,13 @@ TEST_F(CQuickSpellDemoTest, TheMagesFirstQuickSpellIsSetFromHerSpellsAndCast)
     {
         std::unique_ptr<CButtonDataList> pSpells(pMage->GetButtonDataList(2, FALSE));
         ASSERT_NE(pSpells, nullptr);
-        EXPECT_EQ(pSpells->GetCount(), 10)
-            << "DMSPELL, DMGLOW, her six projectile spells and the two that store spells, each once";
+        EXPECT_EQ(pSpells->GetCount(), 12)
+            << "DMSPELL, DMGLOW, her six projectile spells, the two that store "
+               "spells, the still hour and trail sense, each once";
         // Ember Dart first, as memorised; Lantern Glow counted twice; the projectile spells once
         // each.
-        const char* const aSpells[]
-            = { "DMSPELL", "DMGLOW", "DMCONE", "DMBOLT", "DMVOLLY", "DMCHAIN", "DMSTAR", "DMFIRE", "DMCONTIN", "DMSEQUE" };
+        const char* const aSpells[] = { "DMSPELL", "DMGLOW", "DMCONE", "DMBOLT", "DMVOLLY", "DMCHAIN",
+            "DMSTAR", "DMFIRE", "DMCONTIN", "DMSEQUE", "DMTMSTOP", "DMTRACK" };
         for (const char* pszSpell : aSpells) {
             int nAt = 0;
             int nFound = -1;

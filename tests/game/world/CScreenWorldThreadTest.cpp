@@ -38,6 +38,7 @@
 #include "../shell/LuaConsoleFixture.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
+#include "CWeather.h"
 #include "CWorldFixture.h"
 #include "LuaConsole.h"
 #include "LuaTestWorld.h"
@@ -299,6 +300,89 @@ TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
     world.TimerSynchronousUpdate();
     world.TimerSynchronousUpdate();
     EXPECT_TRUE(aAfterChurn == ViewportPixels()) << "the pool held a tile that differs from its drawing";
+}
+
+// The weather on the game loop while the main thread draws the viewport: rain and snow started
+// and stopped, both storms built, thinned and thickened, updated, reseeded and destroyed, and time
+// stopped and started again, tick by tick. Each storm's lock keeps a frame from seeing a freed or
+// half-moved array; the densities, the viewport's weather and the time-stop counters are atomics.
+TEST_F(CScreenWorldThreadTest, StormsAndTimeStopOnTheGameLoopAgainstViewportFrames)
+{
+    CScreenWorld& world = World();
+    CWeather& weather = world.m_weather;
+    COmnGame& game = Game();
+    COmnara& viewport = m_pAreaA->m_cOmnara;
+    // An area whose type allows weather, with the viewport's weather drawing on.
+    m_pAreaA->m_header.m_areaType |= CWeather::AREA_HAS_WEATHER;
+    m_pAreaA->m_header.m_rainProbability = 0;
+    m_pAreaA->m_header.m_snowProbability = 0;
+    viewport.wAreaFlags |= 0x04;
+    game.GetOptions().m_bWeatherEnabled = 1;
+    const CRect rView(viewport.rViewPort);
+    const int nTicks = 240;
+    const int nFrames = RunAgainstFrames(nTicks, [&](int i) {
+        world.AsynchronousUpdate(TRUE);
+        const DWORD t = game.m_worldTime.m_gameTime.load();
+        const int nRound = i / 10;
+        switch (i % 10) {
+        case 0:
+            weather.SetWeather(
+                m_pAreaA, t, nRound % 2 == 0 ? COMNARA_WEATHER_TYPE_RAIN : COMNARA_WEATHER_TYPE_SNOW);
+            break;
+        case 1:
+            // The other kind's storm too, over the view as it is now.
+            if (nRound % 2 == 0) {
+                weather.m_cSnowStorm.Create(viewport.nCurrentX, viewport.nCurrentY, rView);
+            } else {
+                weather.m_cRainStorm.Create(viewport.nCurrentX, viewport.nCurrentY, rView);
+            }
+            break;
+        case 2:
+            weather.m_cRainStorm.SetDensity(25 * (nRound % 11));
+            weather.m_cSnowStorm.SetDensity(250 - 25 * (nRound % 11));
+            viewport.SetCurrentWeather(RGB(200, 200, 200), COMNARA_WEATHER_TYPE_RAIN, 12, 0);
+            break;
+        case 3:
+        case 4:
+            weather.m_cRainStorm.AIUpdate();
+            weather.m_cSnowStorm.AIUpdate();
+            break;
+        case 5:
+            weather.m_cRainStorm.ForEach(
+                [&](CRainDrop& d) { weather.m_cRainStorm.Reseed(d, CRect(0, 0, 640, 640)); });
+            weather.m_cSnowStorm.ForEach(
+                [&](CSnowFlake& f) { weather.m_cSnowStorm.Reseed(f, CRect(0, 0, 640, 640)); });
+            break;
+        case 6:
+            // Time stops for everybody but the first party member, and the world turns grey.
+            game.m_idTimeStopCaster = game.m_characterPortraits[0];
+            game.m_nTimeStopTicks = 30;
+            game.m_nTimeStopGreyTicks = 30;
+            break;
+        case 7:
+            weather.m_cRainStorm.AIUpdate();
+            weather.m_cSnowStorm.AIUpdate();
+            weather.AIUpdate();
+            break;
+        case 8:
+            game.m_nTimeStopTicks = 0;
+            game.m_nTimeStopGreyTicks = 0;
+            game.m_idTimeStopCaster = -1;
+            break;
+        case 9:
+            weather.StopWeather(m_pAreaA, t);
+            weather.m_cRainStorm.Destroy();
+            weather.m_cSnowStorm.Destroy();
+            viewport.SetCurrentWeather(CWeather::CLEAR_TINT, COMNARA_WEATHER_TYPE_NOWEATHER, 0, 0);
+            break;
+        }
+    });
+    EXPECT_GE(nFrames, nTicks / TICKS_PER_FRAME_WAIT);
+    EXPECT_FALSE(weather.m_cRainStorm.IsBuilt());
+    EXPECT_FALSE(weather.m_cSnowStorm.IsBuilt());
+    EXPECT_EQ(weather.m_nType, COMNARA_WEATHER_TYPE_NOWEATHER);
+    EXPECT_EQ(game.m_nTimeStopTicks.load(), 0);
+    EXPECT_EQ(game.GetVisibleArea(), m_pAreaA);
 }
 
 // The world screen activated again and again on the game loop (the tile pool rebuilt, the area
