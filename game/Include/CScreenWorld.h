@@ -615,23 +615,6 @@ public:
     void LogGameStatusOnEntry();
     // ---- end keys ----
 
-    // TEMPORARY (a later issue: the game object's and the areas' members that the world screen's
-    // tick reads): the game object's and the areas' state the tick reads but that is not kept
-    // there yet: a search folder marked for
-    // removal, the game's paused flag, the party's destination area, the
-    // session's dialog-in-progress flag with its wait counter, and each area slot's release
-    // countdown and portrait-hover record.
-    struct STickGameState {
-        BOOL bRemoveSearchDir = FALSE;
-        CString sRemoveSearchDir;
-        BYTE bGamePaused = 0;
-        CString sDestinationArea;
-        INT aReleaseCountdown[12] = {};
-        LONG aHoverId[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
-        LONG aHoverTarget[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
-        BOOL aHoverSet[12] = {};
-    };
-    STickGameState m_tickState;
     // TEMPORARY (periphery I, for the death movie of the world screen's services; periphery III,
     // for the mixer's channel timers): recorded in CStandInLog with their arguments, doing
     // nothing else.

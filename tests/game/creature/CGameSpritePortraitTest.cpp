@@ -123,9 +123,7 @@ protected:
     {
         COmnara::s_nGreyscaleCounter = 0;
         COmnara::s_nWarmToneCounter = 0;
-        if (CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld()) {
-            pWorld->m_tickState.nFreezeExemptId = -1;
-        }
+        m_bed.Game().m_idTimeStopCaster = -1;
         m_bed.Game().m_gameSave.m_bArenaMode = 0;
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         m_bed.Game().m_characterPortraits[0] = -1;
@@ -252,7 +250,7 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         { "sides on the clip's edge are left out", 10, TRUE, TRUE, FALSE, 0, 0, 0, FALSE, rTight, RGB(120, 30, 30),
             FALSE, 0, GREEN_SELECTED },
     };
-    // The world screen keeps the caster of stopped time.
+    // The game keeps the caster of stopped time; a world screen is in place as in play.
     CScreenWorld world;
     CScreenWorld* pWorld = &world;
     g_pTavrelTessel->m_pEngineWorld = pWorld;
@@ -263,7 +261,7 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         m_pMember->m_nNoControlTicks = c.nNoControlTicks;
         COmnara::s_nGreyscaleCounter = c.nGreyTicks;
         COmnara::s_nWarmToneCounter = c.nSepiaTicks;
-        pWorld->m_tickState.nFreezeExemptId = c.bCaster ? m_id : -1;
+        m_bed.Game().m_idTimeStopCaster = c.bCaster ? m_id : -1;
         const UiPicture drawn = DrawPortrait(c.bHighlight, c.bOwnFrameColor, c.rClip);
         UiPicture want = ReferencePicture("PORTA", c.rgbTint, c.bDead, c.nRedRows, c.rClip);
         if (c.rgbFrame != 0) {
@@ -274,7 +272,7 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         }
         EXPECT_EQ(FirstDifference(drawn, want), "");
     }
-    pWorld->m_tickState.nFreezeExemptId = -1;
+    m_bed.Game().m_idTimeStopCaster = -1;
     g_pTavrelTessel->m_pEngineWorld = nullptr;
 }
 
