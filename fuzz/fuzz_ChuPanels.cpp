@@ -33,6 +33,7 @@
 #include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CScreenLoad.h"
+#include "CScreenOptions.h"
 #include "CScreenSave.h"
 #include "CScreenStore.h"
 #include "CTavrelEngine.h"
@@ -161,6 +162,10 @@ SWorld& World()
         w->pApp->m_pEngineLoad = new CScreenLoad();
         w->pApp->m_pEngineSave = new CScreenSave();
         w->pApp->m_pEngineStore = new CScreenStore();
+        // The options layout is loaded by the options screen itself: its controls act on the
+        // panels of the screen the application names.
+        w->pApp->m_pEngineOptions = new CScreenOptions();
+        w->pApp->m_pEngineOptions->pVidMode = w->pMode;
         w->pScreen = new CFuzzScreen();
         w->pScreen->pVidMode = w->pMode;
         w->pApp->m_pActiveEngine = w->pScreen;
@@ -368,6 +373,38 @@ void AddSeeds(const std::string& sCorpus)
     chuRecords.Panel(0, 10, 20, 100, 50).Panel(1, 0, 0, 50, 50, "", 2).Panel(2, 0, 0, 50, 50, "", 1);
     chuRecords.Panel(5, 100, 100, 200, 100, "UIPOP").Panel(6, 400, 300, 100, 50, "UIPOP");
     seed("records-and-flags", chuRecords, 14); // GUITEST
+
+    // The options screen's sliders with 0, 1 and 7 positions (the feedback levels stop at 6), on
+    // the panels that hold sliders, each with its popup's help display.
+    CHU_TEXTDISPLAY_DESC help;
+    help.sTextFont = "UIMONO12";
+    help.rgbText = 0xFFFFFF;
+    ChuBuilder chuOptions;
+    const struct {
+        DWORD nPanel;
+        DWORD nText;
+        std::vector<DWORD> aSliders;
+    } aSliderPanels[] = { { 6, 33, { 3, 22 } }, { 7, 14, { 1, 2, 3, 4, 22 } }, { 8, 40, { 1, 2, 3, 12 } },
+        { 9, 28, { 8, 9 } } };
+    for (const auto& p : aSliderPanels) {
+        chuOptions.Panel(p.nPanel, 20, 20, 600, 440, "UIPOP");
+        WORD nPositions = 0;
+        WORD y = 10;
+        for (DWORD nId : p.aSliders) {
+            CHU_SLIDER_DESC d;
+            d.sMosaic = "UIPOP";
+            d.sKnob = "UIKNOB";
+            d.nPositions = nPositions;
+            d.nJumpWidth = 30;
+            d.aArea[1] = 20; // top, bottom, left, right
+            d.aArea[3] = 200;
+            chuOptions.Slider(nId, 10, y, 220, 20, d);
+            nPositions = nPositions == 0 ? 1 : nPositions == 1 ? 7 : 0;
+            y = static_cast<WORD>(y + 30);
+        }
+        chuOptions.TextDisplay(p.nText, 300, 300, 200, 100, help);
+    }
+    seed("options-sliders", chuOptions, 16); // GUIOPT
 }
 
 } // namespace
@@ -392,8 +429,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     // The resource manager reads a loose file whole when the resource is demanded; the manager
     // gave the previous input's object back, so this one is read afresh.
     WriteFile(std::string("override/") + szSet + ".CHU", std::vector<BYTE>(pData, pData + nSize - 1));
-    CUIManager& manager = world.pScreen->m_cUIManager;
-    manager.Init(world.pScreen, CResRef(szSet), FALSE);
+    const BOOL bOptions = strcmp(szSet, "GUIOPT") == 0;
+    CTavrelEngine* pOwner = bOptions ? static_cast<CTavrelEngine*>(world.pApp->m_pEngineOptions) : world.pScreen;
+    CUIManager& manager = pOwner->m_cUIManager;
+    manager.Init(pOwner, CResRef(szSet), FALSE);
     manager.InvalidateRect(NULL);
     manager.Render();
 
@@ -436,6 +475,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     for (int nTick = 0; nTick < TICKS; nTick++) {
         manager.TimerUpdate();
         manager.Render();
+    }
+    if (bOptions) {
+        // Popups left open and their copies of the options go with the layout.
+        world.pApp->m_pEngineOptions->m_lPopups.RemoveAll();
+        world.pApp->m_pEngineOptions->m_lSavedOptions.clear();
     }
     manager.UnInit();
     Check(!manager.m_bLoaded && manager.m_pFocus == NULL);

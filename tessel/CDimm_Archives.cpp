@@ -12,6 +12,7 @@
 #include "CTessel.h"
 #include "CVidMode.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "win32/Files.h"
 #include "win32/MessageBox.h"
 #include "win32/Thread.h"
@@ -163,6 +164,9 @@ void DrawDiscPrompt(
 
 // A resource object that only names a loose file: the name and type given, no key entry. It lets
 // GetNumTiles build the loose file's path exactly as the loaders do.
+// Set while this thread runs a disc prompt (from its state until the overlay has gone).
+thread_local bool t_bPromptOnThisThread = false;
+
 class CLooseFileName : public CRes {
 public:
     CLooseFileName(DWORD nID, const CResRef& name, WORD nType)
@@ -234,7 +238,12 @@ BOOL CDimm::LocateBiff(int nIndex, CString& sPath, WORD* pLocation, BOOL bOverla
             }
         }
     }
-    // Nowhere: ask for the disc. The location stays 0 on this path.
+    // Nowhere: ask for the disc. The location stays 0 on this path. A demand made while this
+    // thread's prompt is up (the overlay's own art) fails instead: no prompt opens inside a prompt.
+    if (sRoot.IsEmpty() && t_bPromptOnThisThread) {
+        LogLineEndedWhenOn(&g_logFile, CString("Disc prompt: ") + sName + " is on another disc; not loaded during the prompt");
+        return FALSE;
+    }
     if (sRoot.IsEmpty()) {
         const WORD wDisc = PromptForDisc(wFlags, sName, bOverlay);
         for (int n = 0; n < NUM_DISCS; n++) {
@@ -300,6 +309,7 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
         m_sDiscDrive = sDrive;
     }
     m_bDiscPrompt = 1;
+    t_bPromptOnThisThread = true;
 
     // 6. Show it.
     CString sLine1;
@@ -377,6 +387,7 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
     }
 
     // 9. No prompt any more.
+    t_bPromptOnThisThread = false;
     m_bDiscPrompt = 0;
     m_nDiscWanted = 0;
     {
@@ -384,7 +395,9 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
         m_sDiscDrive.Empty();
     }
 
-    // 10. The archives closed in step 3 open again with their users.
+    // 10. The archives closed in step 3 open again with their users. An archive whose opening
+    // was refused during the prompt (it lay on a missing disc) is tried again at its next demand:
+    // its users keep it counted, and without this it would never be opened again while they last.
     for (DWORD i = 0; i < nArchives; i++) {
         CBiffFile* pBiff = m_pBiffs[i];
         if (pBiff != NULL && pBiff->m_nUsers != nSavedRefCount[i]) {
@@ -392,6 +405,9 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
                 AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
             }
             pBiff->m_nUsers = nSavedRefCount[i];
+        }
+        if (pBiff != NULL && !pBiff->m_bOpen) {
+            pBiff->m_bOpenTried = FALSE;
         }
     }
 

@@ -12,7 +12,58 @@ namespace {
 // How long the loop waits for the frame timer before it treats the wait as a wake-up.
 const DWORD FRAME_WAIT_MS = 100;
 
+// The step in which a hold waits for the running update.
+const DWORD HOLD_STEP_MS = 5;
+
+// The gate and the update lock of every game loop of the process (one runs at a time).
+CCriticalSection& GameLoopGate()
+{
+    static CCriticalSection s_cGate;
+    return s_cGate;
+}
+
+CCriticalSection& GameLoopUpdate()
+{
+    static CCriticalSection s_cUpdate;
+    return s_cUpdate;
+}
+
 } // namespace
+
+CGameLoopBody::CHold::CHold(DWORD nLimitMs, BOOL (*pfnLoopWaits)())
+    : m_bHeld(FALSE)
+{
+    // Both locks are asked for in short steps, so that a game loop that waits for this thread
+    // (inside an update, or inside a hold of its own) costs at most the limit.
+    const DWORD dwStart = GetTickCount();
+    BOOL bGate = GameLoopGate().Lock(0);
+    for (;;) {
+        if (bGate && GameLoopUpdate().Lock(0)) {
+            m_bHeld = TRUE;
+            return;
+        }
+        if ((pfnLoopWaits != NULL && pfnLoopWaits()) || GetTickCount() - dwStart >= nLimitMs) {
+            break;
+        }
+        if (!bGate) {
+            bGate = GameLoopGate().Lock(HOLD_STEP_MS);
+        } else if (GameLoopUpdate().Lock(HOLD_STEP_MS)) {
+            m_bHeld = TRUE;
+            return;
+        }
+    }
+    if (bGate) {
+        GameLoopGate().Unlock();
+    }
+}
+
+CGameLoopBody::CHold::~CHold()
+{
+    if (m_bHeld) {
+        GameLoopUpdate().Unlock();
+        GameLoopGate().Unlock();
+    }
+}
 
 CGameLoopBody::CGameLoopBody(
     CTessel& cApp, std::atomic<BOOL>& bStepRequest, DWORD& nLastUpdateTick, DWORD& nUpdateInterval)
@@ -75,9 +126,14 @@ BOOL CGameLoopBody::Step()
     // An update runs only once the previous frame has been drawn. The base sets m_bFrameDone
     // after every render and never clears it, so an update may run while a frame is drawn.
     if (m_cApp.m_bFrameDone) {
+        // A holder (CHold) goes first: the gate is passed, not kept.
+        GameLoopGate().Lock();
+        GameLoopGate().Unlock();
+        GameLoopUpdate().Lock();
         m_cApp.m_bInAsynchronousUpdate = TRUE;
         m_cApp.AsynchronousUpdate(0, 0, 0, 0, 0);
         m_cApp.m_bInAsynchronousUpdate = FALSE;
+        GameLoopUpdate().Unlock();
         m_cApp.RequestFrame();
     }
     if (m_cApp.m_bExitMainLoopThread) {

@@ -7,6 +7,8 @@ CSoundChannel::CSoundChannel()
     , m_nMaxVolume(100)
     , m_nReduction(0)
     , m_bDimmed(0)
+    , m_nHoldCount(0)
+    , m_bLooping(0)
 {
 }
 

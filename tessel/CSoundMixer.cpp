@@ -720,6 +720,17 @@ void CSoundMixer::UpdateChannelDimming()
     }
 }
 
+void CSoundMixer::UpdateChannelTimers()
+{
+    CScopedSoundLock lock(m_csSounds);
+    for (INT i = 0; i < m_aChannels.GetSize(); i++) {
+        CSoundChannel* pChannel = GetChannel(i);
+        if (pChannel != nullptr && !pChannel->m_bLooping && pChannel->m_nHoldCount > 0) {
+            pChannel->m_nHoldCount--;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Listener and area
 

@@ -12,16 +12,41 @@
 // and the interval measured at the last tested wake-up) and hands it in by reference, since the
 // game keeps it in globals and the test application in members. Everything here runs on the
 // game-loop thread; the step request may be set from any thread.
+//
+// Each update runs under the update lock, after the loop has passed the gate. CHold lets another
+// thread (the main thread's frame) see the game stand still between two updates: while it holds
+// the gate no new update starts, and it takes the update lock once the running update is over.
 #pragma once
 
 #include <atomic>
 
 #include "PlTypes.h"
+#include "afx/CCriticalSection.h"
 
 class CTessel;
 
 class CGameLoopBody {
 public:
+    // Holds the game loop between two updates for its lifetime, when IsHeld says so. The holder
+    // must hold no lock that an update may wait for: the update it waits for would wait for it.
+    // The running update is waited for in short steps, but the hold gives up when the game loop
+    // waits for the holder (pfnLoopWaits answers TRUE: the game loop waits for a frame, which the
+    // holder is drawing) or after nLimitMs: a wait of the game loop that nobody announced costs
+    // at most that long. On the game-loop thread itself, or inside the update, it holds at once
+    // (the locks are recursive).
+    class CHold {
+    public:
+        CHold(DWORD nLimitMs, BOOL (*pfnLoopWaits)());
+        ~CHold();
+        CHold(const CHold&) = delete;
+        CHold& operator=(const CHold&) = delete;
+
+        BOOL IsHeld() const { return m_bHeld; }
+
+    private:
+        BOOL m_bHeld;
+    };
+
     CGameLoopBody(CTessel& cApp, std::atomic<BOOL>& bStepRequest, DWORD& nLastUpdateTick, DWORD& nUpdateInterval);
 
     // The whole body: RegisterThread, SetPriorities, then Step until the game-loop exit flag is

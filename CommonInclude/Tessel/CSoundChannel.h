@@ -42,4 +42,9 @@ public:
     INT m_nReduction; // dimming reduction, percent
     CPtrList m_lQueue; // CSound* waiting on a queue channel (not owned), first = playing
     BYTE m_bDimmed;
+    // The channel's hold: the updates it stays held for (0 none), counted down by the world tick
+    // (CSoundMixer::UpdateChannelTimers) while the channel does not loop. Both under the mixer's
+    // m_csSounds.
+    INT m_nHoldCount;
+    BYTE m_bLooping;
 };

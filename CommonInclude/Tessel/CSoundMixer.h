@@ -129,6 +129,9 @@ public:
     void Dim(BOOL bOn);
     // The world tick: the reduction of every channel that is no longer dimmed falls by 1.
     void UpdateChannelDimming();
+    // The world tick, once per update: the hold count of every channel that does not loop falls
+    // by 1 while it is positive.
+    void UpdateChannelTimers();
     // The channel's volume as a sound sees it (with its exemption); 0 outside 0 … N.
     INT GetChannelVolumeFor(INT nChannel, BOOL bExempt);
 

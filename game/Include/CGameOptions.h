@@ -103,7 +103,9 @@ public:
     // The percentage of difficulty level 1 to 5 (signed); other levels have none.
     static LONG DifficultyMultiplier(DWORD nLevel);
 
-    // The position of the automatic speed adjustment's high-level switch in m_aAutomatedState.
+    // The positions of the automatic speed adjustment's mid-level and high-level brighten switches
+    // in m_aAutomatedState.
+    static constexpr INT AUTOMATED_MID_LEVEL = 7;
     static constexpr INT AUTOMATED_HIGH_LEVEL = 8;
     // Overlays (second layers of monsters, blended missile images) are blended over what they
     // cover: "High Level Brighten" and the speed adjustment's high-level switch are both set.

@@ -204,8 +204,7 @@ public:
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
     // ---- behaviour stand-ins ----
-    // The recorders below name their own later issues in CGameSprite_StandIns.cpp.
-    // Recorders of the creature completion (issue 12.105 … 13.115 aspects of later issues).
+    // The creature completion's services: sound channels, overlays, sound-set texts.
     void SetSoundChannels();
     void UpdateOverlays();
     void CacheSoundSetTexts();
@@ -332,9 +331,69 @@ public:
     // The turning level: a paladin's level less 2 (at least 0), else the priest level
     // (CGameSprite_Levels.cpp).
     BYTE GetTurnUndeadLevel();
-    // Burrowing (action 129, and the walk of animation 0x3000): sequence 15, recorded. The landed
-    // name was Hide, which now names action 18. TEMPORARY (a later issue: periphery II).
-    void Burrow();
+    // ---- animation actions, formation wait, wander moves, drops by name (CGameSprite_AnimationActions.cpp,
+    // CGameSprite_Wander.cpp) ----
+    // Each changes the sequence only through CMessageSetSequence to itself, so that every machine
+    // shows it. Action 38 swings in the rhythm of the attack round until the round ends, 339 makes
+    // one swing (its specific id marks the swing); 39 flinches (sequence 4) until the hit sequence
+    // ended (m_bHitSequenceDone, also called m_bSequenceEnded); 40 and 290 lie down (5) for as many
+    // passes as the specific id counts, speaking sound type 13 on the first, and get up (1).
+    SHORT PlayAttackAnimation();
+    SHORT PlayDamageAnimation();
+    SHORT PlayDeadSequence();
+    // Passes of PlayDamageAnimation.
+    SHORT m_nAnimationPasses = 0;
+    // Action 99: ACTION_INTERRUPTABLE until m_bFormationMoveSignal is set; it is cleared then and
+    // the action is done.
+    SHORT WaitForFormationMove();
+    // Action 100: a fresh 100 queued first, the facing snapped to the nearest of 0, 4, 8, 12, then
+    // up to 1000 seeded tries of a straight or curved move (curvature 0-4, side +1/-1, length
+    // 128-1023) that ends inside the area; the found move goes in front as action 101 (side in
+    // the target's EA byte, curvature in its GENERAL byte, length as the first number). When every
+    // try leaves the area the creature jumps to the last candidate pulled 10 pixels inside.
+    // ACTION_DONE.
+    SHORT PlanWanderMove();
+    // The end point of one wander move from pos with facing f (0, 4, 8 or 12): the arithmetic that
+    // StartScriptedMove walks. FALSE for any other facing.
+    static BOOL WanderMoveEnd(const CPoint& pos, SHORT nFacing, LONG nCurve, LONG nSide, LONG nLength, CPoint& end);
+    // Action 101: StartScriptedMove (also called StartWanderMove) on the first pass; later passes
+    // ACTION_NORMAL until the sequence is 7 again, then bit 31 of the creature flags is cleared
+    // and the action is done.
+    SHORT WanderMove();
+    // Action 9: the item named by the action's first string dropped from its slot or out of the
+    // first bag holding it. ACTION_FAILED when the creature has none of it.
+    SHORT DropItemByName();
+    // The slot's item into the ground pile at the creature's cell when droppable (ITM flag 0x4, not
+    // own flag 0x8; never the fist), the fist wielded when it was the weapon or the launcher of
+    // the wielded ammunition. ACTION_FAILED for slot -1 (or outside 0-38) or without a pile that
+    // can be held; ACTION_DONE otherwise, also when nothing was dropped.
+    SHORT DropItemFromSlot(SHORT nSlot);
+    // An item that belongs to nobody into the ground pile when droppable: the pile owns it then
+    // and *pbPlaced is TRUE; otherwise the caller keeps it. ACTION_FAILED for NULL or without a
+    // pile; ACTION_DONE otherwise.
+    SHORT DropItemObject(CItem* pItem, BOOL* pbPlaced = nullptr);
+    // ---- end animation actions, formation wait, wander moves, drops by name ----
+    // ---- replacement and borrowed looks (CGameSprite_Replace.cpp) ----
+    // Actions 194 and 219: a creature of the resource named by the first string takes this one's
+    // place (expiry, movement limits, schedule, start point, facing, hit points and a copy of every
+    // timed effect), built and placed under the table's deny; a creature outside the party is
+    // flagged for removal first. 194 also shows three spell-hit visuals on the new creature.
+    // ACTION_FAILED for an unknown resource, ACTION_INTERRUPTABLE when the new creature cannot
+    // be made or held (a creature made but not held is deleted again), else ACTION_DONE.
+    SHORT ChangeAnimation();
+    // Actions 270 and 285 (also called CopyAnimation): the target's animation (270 the one it shows
+    // now, 285 its record's), its record colours, its name and name texts; the other machines get
+    // the animation in this creature's own colours. ACTION_FAILED without a target.
+    SHORT CopyTargetAppearance(CGameSprite* pTarget);
+    // ---- end replacement and borrowed looks ----
+    // Burrowing (action 129, also called Hide, and the walk of animation 0x3000) and coming up
+    // (action 128, also called Unhide) (CGameSprite_Burrow.cpp): ACTION_DONE once the animation's
+    // IsEmerged (also called IsAboveGround) answers FALSE / TRUE; meanwhile sequence 15 / 14 is
+    // asked for in a message to itself (not again while it is current) and ACTION_NORMAL.
+    SHORT Burrow();
+    SHORT Emerge();
+    // A step of length 15 from the creature towards target, which is not its own position.
+    void GetStepTowards(CPoint* pStep, const CPoint& target) const;
     // The destination marker of the action; next is the queue position of the action after it
     // (none at the queue's end): a chain of moves shows the last one's destination, guarding its
     // point, a chain ending in facing none.
@@ -654,7 +713,14 @@ public:
     // The scripts ran at least once (a dead creature then gets one last pass).
     BOOL m_bScriptsRan = FALSE;
     // ---- end per-tick upkeep and state-driven actions ----
+    // The sound of one weapon swing (CGameSprite_Burrow.cpp), played at the creature on its area:
+    // nothing while silenced; a monster's natural weapon its own sound on channel 13; else by the
+    // item type of the launcher (or the weapon) "SWI_" with a code and a random letter, or the
+    // sound-set attack line of the sequence last handed to the animation.
     void PlaySwingSound(CItem* pWeapon, CItem* pLauncher);
+    // PlaySwingSound's choice (the same draws): FALSE when no sound is played, else the sound's
+    // name and channel.
+    BOOL ChooseSwingSound(CItem* pWeapon, CItem* pLauncher, CString& sSound, INT& nChannel);
 
     // ---- end AI pass, action dispatch, script run and predicates ----
 
@@ -1751,10 +1817,10 @@ public:
     DWORD m_nHurtSoundDelayEnd = 0;
     // ---- end attacks, to-hit and damage ----
 
-    // ---- combat services of later work (CGameSprite_ServiceStandIns.cpp) ----
+    // ---- conversation state (CGameSprite_Queries.cpp) ----
     // The creature takes part in the conversation on the world screen.
     BOOL InDialog();
-    // ---- end combat services of later work ----
+    // ---- end conversation state ----
     // ---- dialog ----
     // The point lies on the visible, living, pointable creature: in its animation's bounding
     // rectangle cut by a circle of the rectangle's right edge, flattened 4:3, or on its figure as

@@ -559,6 +559,9 @@ public:
     BYTE GetLocalPartyMask();
     BOOL AddPartyOverflow(LONG id);
     void StartDeathSequence();
+    // The end of the party's death (also known as PlayDeathMovie): leaves a cut-scene input mode,
+    // clears the cut scene, makes the world screen active, plays "DEATHAND" at once (not queued)
+    // and marks the world's death movie as queued.
     void EndDeathSequence();
     CStringList* GetScriptFileList();
     CStringList* GetPortraitFileList();
@@ -620,6 +623,8 @@ public:
     // removes a unit it does not report.
     WORD TakeItemFromBag(const CResRef& bag, const CResRef& item, WORD nCount);
     CItem* RemoveItemFromBag(const CResRef& bag, const CResRef& item);
+    // A copy of the bag's first entry of that item in out, the bag unchanged; FALSE when it holds none.
+    BOOL PeekItemInBag(const CResRef& bag, const CResRef& item, CItem& out);
     BOOL RemoveBagItemCharges(const CResRef& bag, const CResRef& item, SHORT nCharges, INT nAbility);
     // The host's server stores (12 slots, counted by demands). A thirteenth store is refused with
     // one log line and nothing is held.

@@ -303,11 +303,8 @@ public:
     RECT GetViewportRect();
     // ---- end popups ----
 
-    // ---- TEMPORARY operations that these call (a later issue: the world screen's services for
-    // the console, the game object and the side bar) ----
-    // Each records its call in CStandInLog ("CScreenWorld::<name> ...").
-
-    // ----- The console's services (CScreenWorld_Services.cpp) -----
+    // ---- The world screen's services (CScreenWorld_Services.cpp) ----
+    // The console's commands: each runs on the thread that runs the console line.
     // Gives every member of the selection group the action CAIACTION_LEAVEAREALUA with the area
     // name as its first string (the console's MoveToArea, once the ARE resource is known to exist).
     void MoveToArea(const CString& sArea);
@@ -318,13 +315,15 @@ public:
     void AddGold(LONG nAmount);
     // 0: the multiplayer lobby; 1: the chapter screen with CHPTXT1; other values: nothing.
     void CreateEngine(LONG nWhich);
-    // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
-    // current video mode (COmnara::VIEWPORT_RECT_7), under the world lock: the stand-in fills it
-    // with the fixed gradient GradientColor through the mode's corrections and conversion
-    // (recorded: "CScreenWorld::RenderAreaToSurface <area name>").
-    void RenderAreaToSurface(CGameArea* pArea);
-    static COLORREF GradientColor(LONG x, LONG y);
-    // ---- end TEMPORARY operations (the world screen's services) ----
+    // The save-game thumbnail (main thread, from COmnGame::SynchronousUpdate): draws the area
+    // (NULL: the visible area) into the screen-shot rectangle COmnara::VIEWPORT_RECT_7 of surface 0
+    // of the current video mode, under the world lock. The area's viewport rectangle and view
+    // position are exactly as they were afterwards. The game loop reads them without a lock, so
+    // the caller holds it between two updates (CGameLoopBody::CHold) before the world lock.
+    void RenderAreaForSave(CGameArea* pArea);
+    // The chat buffer was emptied: no chat line has been copied into the chat display yet.
+    void ResetChatLines();
+    // ---- end the world screen's services ----
 
     // ---- data model, in declaration order ----
     BOOL m_bPartyInAR4000 = FALSE;
@@ -334,6 +333,8 @@ public:
     CCriticalSection m_critSect;
     INT m_nBoredTicks = 0;
     BOOL m_bBoredTimerStarted = FALSE;
+    // The object a script named with action 135 as the one the party's idleness is about.
+    LONG m_idIdleTarget = -1;
     BOOL m_bShiftKeyDown = FALSE;
     BOOL m_bCtrlKeyDown = FALSE;
     BOOL m_bCapsLockKeyDown = FALSE;
@@ -615,10 +616,6 @@ public:
     void LogGameStatusOnEntry();
     // ---- end keys ----
 
-    // TEMPORARY (periphery I, for the death movie of the world screen's services; periphery III,
-    // for the mixer's channel timers): recorded in CStandInLog with their arguments, doing
-    // nothing else.
-    static void StandInCall(const char* szName);
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----

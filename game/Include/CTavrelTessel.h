@@ -125,9 +125,10 @@ public:
     // its version block, which CTessel::GetVersionInfo reads.
     static void RegisterProgramResources();
     // Starts the key-map editor ("TKSetup.exe -keymap" in the current folder) unless the record
-    // already holds a process id: on success both handles are closed and the id stays in the
-    // record, on failure the id is 0.
-    static void StartKeymapEditor(PROCESS_INFORMATION& record);
+    // already holds a process id: on success the thread handle is closed, the process handle too
+    // unless bKeepProcess (the caller then closes it), and the id stays in the record; on failure
+    // the record is all zero.
+    static void StartKeymapEditor(PROCESS_INFORMATION& record, BOOL bKeepProcess = FALSE);
     // The 21 engines in creation order (index 0 the starting engine).
     std::vector<CEngine*> GetEngines();
     // The ini file of the options (".\Tavrel.ini"); a test application may name another.

@@ -6,9 +6,6 @@
 // the screens'. The journal note buttons act only while enabled; the pictures and paper dolls are drawn
 // by their screens. The journal's classes are defined with the journal's popups
 // (CScreenJournal_Popups.cpp).
-//
-// TEMPORARY (the periphery-III issue: the options screen): the options hot areas' actions are
-// recorded in CStandInLog ("<class>::<slot> <control id>").
 #pragma once
 
 #include "CResRef.h"
@@ -28,15 +25,6 @@ public:
     BOOL Render(BOOL bForce) override;
     // The action; none here.
     virtual void OnLButtonPressed(int x, int y);
-};
-
-// The help text of the option next to it.
-class CUIControlButtonOptionsHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonOptionsHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
 };
 
 // A journal note button: presses, releases and double clicks only while enabled.

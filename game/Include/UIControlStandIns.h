@@ -89,11 +89,4 @@
         }                                                                                                    \
     }
 
-// TEMPORARY (the periphery-III issue: the options screen): the options screen's controls.
-UI_STANDIN_BUTTON(CUIControlButtonOptionsCancel);
-UI_STANDIN_BUTTON(CUIControlButtonOptionsDone);
-UI_STANDIN_BUTTON(CUIControlButtonOptionsPopup);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
-UI_STANDIN_SLIDER(CUIControlSliderOptions);
 

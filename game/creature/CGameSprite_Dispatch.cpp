@@ -18,6 +18,14 @@
 #include "CMessageHandler.h"
 #include "CMessageSetSequence.h"
 #include "CMessageSetSpriteByte.h"
+#include "SessionServices.h"
+#include "CRuleTables.h"
+#include "CItem.h"
+#include "CVisualEffect.h"
+#include "CMessageSetSpriteLong.h"
+#include "CMessageSetDialogResRef.h"
+#include "CMessageRemoveItem.h"
+#include "CMessageRemoveEffects.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchBitmap.h"
@@ -95,14 +103,6 @@ void DispatchTraceFirstPass(CGameSprite& sprite, SHORT nActionId, CGameObject* p
         sTarget.IsEmpty() ? "-" : static_cast<const char*>(sTarget));
     LogWrite(&g_logFile, &g_logLine);
     LogFlush(&g_logFile);
-}
-
-// The rows whose handlers later work builds: they cannot be done yet. TEMPORARY (a later issue:
-// creature action handlers I).
-SHORT DispatchNotBuilt(SHORT nActionId)
-{
-    CStandInLog::Add("CGameSprite::ExecuteAction %d not built", static_cast<int>(nActionId));
-    return CGameAIBase::ACTION_FAILED;
 }
 
 // The first party member with a share (asked again, a bounded number of times, while another
@@ -338,12 +338,45 @@ SHORT CGameSprite::ExecuteAction()
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
         nResult = CastSpell(pTarget);
         break;
+    // Animation actions, the formation wait, wander moves and drops by name.
     case 38:
     case 339:
         if (m_actionCount == 0) {
             m_nSwingCounter = 0;
         }
-        nResult = DispatchNotBuilt(nActionId);
+        nResult = PlayAttackAnimation();
+        break;
+    case 39:
+        nResult = PlayDamageAnimation();
+        break;
+    case 40:
+    case 290:
+        nResult = PlayDeadSequence();
+        break;
+    case 9:
+        nResult = DropItemByName();
+        break;
+    case 100:
+        nResult = PlanWanderMove();
+        break;
+    case 101:
+        nResult = WanderMove();
+        break;
+    // Burrowing, replacement and borrowed looks.
+    case 128:
+        nResult = Emerge();
+        break;
+    case 129:
+        nResult = Burrow();
+        break;
+    case 194:
+    case 219:
+        nResult = ChangeAnimation();
+        break;
+    case 270:
+    case 285:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = CopyTargetAppearance(static_cast<CGameSprite*>(pTarget));
         break;
     case 84:
         nResult = FaceDirection();
@@ -355,7 +388,7 @@ SHORT CGameSprite::ExecuteAction()
         nResult = FollowGroupPath();
         break;
     case 99:
-        // TEMPORARY (periphery II: the wait for a formation move): the wait ends at once.
+        nResult = WaitForFormationMove();
         break;
     case 86:
         if (n == 0) {
@@ -538,6 +571,74 @@ SHORT CGameSprite::ExecuteAction()
     case 345:
         DispatchSend(new CMessageSetSequence(m_id, m_id, static_cast<BYTE>(n)));
         break;
+    case 69:
+        // The debug animation switch, keyed by the parameter's low byte.
+        if (COmnGame* pGame = DispatchGame()) {
+            pGame->OnDebugAnimationKey(static_cast<BYTE>('0' + (n & 0xFF)));
+        }
+        break;
+    case 135:
+        if (g_pTavrelTessel != nullptr) {
+            if (CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld()) {
+                pWorld->m_idIdleTarget = m_id;
+            }
+        }
+        break;
+    case 166:
+        DispatchSend(new CMessageSetSpriteLong(n, m_id, m_id));
+        break;
+    case 175:
+        if (COmnGame* pGame = DispatchGame()) {
+            CRuleTables& rules = pGame->GetRuleTables();
+            const CString sPost = rules.GetPostDialogFile(GetScriptName());
+            m_dialog = sPost == rules.m_tPDIALOG.GetDefault() ? CResRef("multig") : CResRef(static_cast<const char*>(sPost));
+            if (SessionServices::InSession()) {
+                DispatchSend(new CMessageSetDialogResRef(m_dialog, m_id, m_id));
+            }
+        }
+        break;
+    case 223:
+    case 280:
+        // Every equipped or carried item but the fist's slot leaves the creature (280 keeps the
+        // items whose first flag bit is set).
+        for (SHORT nSlot = 0; nSlot <= 38; nSlot++) {
+            if (nSlot == 10) {
+                continue;
+            }
+            CItem* pItem = m_equipment.m_items[nSlot];
+            if (pItem == nullptr || (nActionId == 280 && (pItem->GetFlags() & 0x1) != 0)) {
+                continue;
+            }
+            DispatchSend(new CMessageRemoveItem(nSlot, m_id, m_id));
+            for (SHORT nAbility = 0; nAbility < 3; nAbility++) {
+                RefreshQuickSlots(0, nSlot, nAbility, 0, TRUE);
+            }
+        }
+        UpdateButtonArray(255);
+        break;
+    case 225: {
+        const CString sEffect = m_curAction.GetString2();
+        COmnGame* pGame = DispatchGame();
+        if (!sEffect.IsEmpty() && pGame != nullptr && pGame->GetVisibleArea() != nullptr) {
+            CVisualEffect::CreateVisualEffect(sEffect, pGame->GetVisibleArea(), m_pos, m_id, CPoint(-1, -1), 0, FALSE, 0);
+        }
+        nResult = JumpToArea(m_curAction.GetString1(), m_curAction.GetDest(), static_cast<BYTE>(n), FALSE, FALSE);
+        break;
+    }
+    case 279:
+        AddSpell(CResRef(static_cast<const char*>(m_curAction.GetString1())), TRUE);
+        break;
+    case 322:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        if (pTarget != nullptr) {
+            DispatchSend(new CMessageRemoveEffects(n, m_id, pTarget->GetId()));
+        }
+        break;
+    case 336:
+        if (!m_bGlobal) {
+            MakeGlobal();
+        }
+        break;
     // Modal states, hiding, thieving, locks, traps, containers and doors.
     case 296:
         nResult = SetModalState1Action();
@@ -618,7 +719,8 @@ SHORT CGameSprite::ExecuteAction()
         nResult = TakeContainerItem();
         break;
     default:
-        nResult = DispatchNotBuilt(nActionId);
+        // Only the table's rows come here, and each has its case.
+        nResult = CGameAIBase::ACTION_FAILED;
         break;
     }
     if (pTarget != nullptr) {

@@ -2,9 +2,13 @@
 // the head of the queue with the handler's own action behind them, so that they run for ever
 // until a script response interrupts them; following keeps a cell offset from a leader; the
 // facing handlers turn the creature; the formation move walks and has the party group follow.
+// A creature also waits here for a formation signal, plans and walks wander moves (a straight
+// line or an arc that ends inside the area, planned again after each move) and drops an item by
+// name from its slots or its bags.
 #include "CGameSprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -12,12 +16,15 @@
 #include "CAIGroup.h"
 #include "CAIObjectType.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
 #include "CGameObjectArray.h"
+#include "CItem.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
 #include "CTavrelTessel.h"
+#include "TsAssert.h"
 #include "TsLog.h"
 
 namespace {
@@ -356,5 +363,275 @@ SHORT CGameSprite::FormationMoveToPoint()
     m_bGroupPathPending = TRUE;
     m_nGroupPathArg = m_curAction.m_specificID;
     InsertAction(CAIAction(WANDER_ACTION_MOVE, m_curAction.m_dest, 0, -1));
+    return ACTION_DONE;
+}
+
+// ---- the formation wait, wander moves and drops by name ----
+
+namespace {
+
+constexpr SHORT WANDER_ACTION_PLAN = 100;
+constexpr SHORT WANDER_ACTION_WANDER_MOVE = 101;
+constexpr INT WANDER_PLAN_TRIES = 1000;
+// A move that found no end inside the area: the last candidate this far inside the border.
+constexpr LONG WANDER_BORDER_PULL = 10;
+constexpr double WANDER_PI = 3.1415926535;
+// The creature may not be interrupted.
+constexpr DWORD WANDER_FLAG_NO_INTERRUPT = 0x80000000u;
+// PlaceItemInBlankSlot's "any slot", and the ability type of a launcher.
+constexpr SHORT WANDER_ANY_SLOT = 0x7FFF;
+constexpr BYTE WANDER_ABILITY_LAUNCHER = 4;
+constexpr INT WANDER_FIRST_AMMO_SLOT = 11;
+constexpr INT WANDER_LAST_AMMO_SLOT = 13;
+constexpr WORD WANDER_ITEM_TYPE_BAG = 36;
+
+// The ground pile at the creature's cell held exclusively while the object lives.
+class CWanderPile {
+public:
+    CWanderPile(COmnGame* pGame, LONG idOwner)
+    {
+        if (pGame == nullptr) {
+            return;
+        }
+        const LONG idPile = pGame->GetGroundPile(idOwner);
+        if (idPile == CGameObjectArray::INVALID_INDEX) {
+            return;
+        }
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDenyWhileBusy(idPile, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
+            return;
+        }
+        m_pGame = pGame;
+        m_idPile = idPile;
+        if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+            m_pPile = dynamic_cast<CGameContainer*>(pObject);
+        }
+    }
+    ~CWanderPile()
+    {
+        if (m_pGame != nullptr) {
+            m_pGame->m_cObjectArray.ReleaseDeny(m_idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+    }
+    CWanderPile(const CWanderPile&) = delete;
+    CWanderPile& operator=(const CWanderPile&) = delete;
+
+    CGameContainer* Pile() const { return m_pPile; }
+
+private:
+    COmnGame* m_pGame = nullptr;
+    LONG m_idPile = CGameObjectArray::INVALID_INDEX;
+    CGameContainer* m_pPile = nullptr;
+};
+
+} // namespace
+
+SHORT CGameSprite::WaitForFormationMove()
+{
+    if (m_bFormationMoveSignal) {
+        m_bFormationMoveSignal = FALSE;
+        return ACTION_DONE;
+    }
+    return ACTION_INTERRUPTABLE;
+}
+
+BOOL CGameSprite::WanderMoveEnd(
+    const CPoint& pos, SHORT nFacing, LONG nCurve, LONG nSide, LONG nLength, CPoint& end)
+{
+    if (nFacing != 0 && nFacing != 4 && nFacing != 8 && nFacing != 12) {
+        return FALSE;
+    }
+    LONG x = pos.x;
+    LONG y = pos.y;
+    const LONG d = nLength;
+    if (nCurve == 0) {
+        switch (nFacing) {
+        case 0:
+            y += d * 3 / 4;
+            break;
+        case 4:
+            x -= d;
+            break;
+        case 8:
+            y -= d * 3 / 4;
+            break;
+        default:
+            x += d;
+            break;
+        }
+    } else {
+        // The arc's centre lies one length to the side; the end is a quarter turn per curvature
+        // step round it.
+        const LONG sd = nSide * d;
+        switch (nFacing) {
+        case 0:
+            x += sd;
+            break;
+        case 4:
+            y += sd * 3 / 4;
+            break;
+        case 8:
+            x -= sd;
+            break;
+        default:
+            y -= sd * 3 / 4;
+            break;
+        }
+        double a0 = (8 - nFacing) * WANDER_PI / 8;
+        if (nSide == -1) {
+            a0 += WANDER_PI;
+        }
+        const double a = nSide * nCurve * WANDER_PI / 2 + a0;
+        x += static_cast<LONG>(std::trunc(std::cos(a) * d));
+        y -= static_cast<LONG>(std::trunc(std::sin(a) * d * 3 / 4));
+    }
+    end = CPoint(x, y);
+    return TRUE;
+}
+
+SHORT CGameSprite::PlanWanderMove()
+{
+    // Outside an area there is nothing to stay inside of.
+    if (m_pArea == nullptr) {
+        return ACTION_FAILED;
+    }
+    // Wandering goes on after the move planned here.
+    InsertAction(CAIAction(WANDER_ACTION_PLAN, CPoint(-1, -1), 0, -1));
+    const SHORT nFacing = static_cast<SHORT>(((m_nDirection + 2) / 4 * 4) % 16);
+    m_nDirection = nFacing;
+    m_nTargetDirection = nFacing;
+    const LONG nWidth = static_cast<LONG>(m_pArea->m_cOmnara.nAreaX);
+    const LONG nHeight = static_cast<LONG>(m_pArea->m_cOmnara.nAreaY);
+    CPoint end = m_pos;
+    for (INT nTry = 0; nTry < WANDER_PLAN_TRIES; nTry++) {
+        const LONG c = WanderDraw(5);
+        const LONG s = WanderDraw(2) == 1 ? 1 : -1;
+        const LONG d = WanderDraw(896) + 128;
+        if (!WanderMoveEnd(m_pos, nFacing, c, s, d, end)) {
+            AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+        }
+        if (end.x >= 0 && end.x < nWidth && end.y >= 0 && end.y < nHeight) {
+            CAIAction move(WANDER_ACTION_WANDER_MOVE, CPoint(-1, -1), d, -1);
+            move.m_target.m_ea = static_cast<BYTE>(s);
+            move.m_target.m_general = static_cast<BYTE>(c);
+            InsertAction(move);
+            return ACTION_DONE;
+        }
+    }
+    // Nowhere to go from here: the creature stands at the last candidate, pulled inside.
+    if (end.x < 0) {
+        end.x = WANDER_BORDER_PULL;
+    } else if (end.x >= nWidth) {
+        end.x = nWidth - WANDER_BORDER_PULL;
+    }
+    if (end.y < 0) {
+        end.y = WANDER_BORDER_PULL;
+    } else if (end.y >= nHeight) {
+        end.y = nHeight - WANDER_BORDER_PULL;
+    }
+    JumpToPoint(end.x, end.y, FALSE, FALSE, FALSE);
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::WanderMove()
+{
+    if (m_actionCount == 0) {
+        const CAIObjectType& plan = m_curAction.m_target;
+        StartScriptedMove(plan.m_general, plan.m_ea, static_cast<SHORT>(m_curAction.m_specificID));
+        return ACTION_NORMAL;
+    }
+    if (m_nSequence == SEQ_READY) {
+        m_baseStats.m_flags &= ~WANDER_FLAG_NO_INTERRUPT;
+        return ACTION_DONE;
+    }
+    return ACTION_NORMAL;
+}
+
+SHORT CGameSprite::DropItemByName()
+{
+    const CResRef name(m_curAction.GetString1());
+    const SHORT nSlot = FindItem(name, 0, FALSE, FALSE);
+    if (nSlot != -1) {
+        return DropItemFromSlot(nSlot);
+    }
+    // The first bag, in slot order, that holds it. Whether the item may be dropped is asked
+    // before it leaves the bag, and the pile is held first: an item that cannot go to the ground
+    // stays where it is.
+    COmnGame* pGame = WanderGame();
+    if (pGame == nullptr) {
+        return ACTION_FAILED;
+    }
+    for (CItem* pBag : m_equipment.m_items) {
+        if (pBag == nullptr || pBag->GetItemType() != WANDER_ITEM_TYPE_BAG) {
+            continue;
+        }
+        CItem probe;
+        if (!pGame->PeekItemInBag(pBag->GetResRef(), name, probe)) {
+            continue;
+        }
+        if (!IsMovableItem(&probe)) {
+            return ACTION_DONE;
+        }
+        CWanderPile pile(pGame, m_id);
+        if (pile.Pile() == nullptr) {
+            return ACTION_FAILED;
+        }
+        CItem* pItem = pGame->RemoveItemFromBag(pBag->GetResRef(), name);
+        if (pItem != nullptr) {
+            pile.Pile()->PlaceItemInBlankSlot(pItem, TRUE, WANDER_ANY_SLOT, TRUE);
+        }
+        return ACTION_DONE;
+    }
+    return ACTION_FAILED;
+}
+
+SHORT CGameSprite::DropItemFromSlot(SHORT nSlot)
+{
+    if (nSlot < 0 || nSlot >= SLOT_COUNT) {
+        return ACTION_FAILED;
+    }
+    CWanderPile pile(WanderGame(), m_id);
+    if (pile.Pile() == nullptr) {
+        return ACTION_FAILED;
+    }
+    CItem* pItem = m_equipment.m_items[nSlot];
+    if (nSlot == SLOT_FIST || !IsMovableItem(pItem)) {
+        return ACTION_DONE;
+    }
+    pItem->Demand();
+    const SHORT nWielded = static_cast<SHORT>(m_equipment.m_selectedWeapon);
+    const BOOL bWieldedAmmunition = nWielded >= WANDER_FIRST_AMMO_SLOT && nWielded <= WANDER_LAST_AMMO_SLOT;
+    if (nSlot == nWielded
+        || (bWieldedAmmunition && pItem->GetAbilityCount() > 0
+            && pItem->GetAbility(0).GetType() == WANDER_ABILITY_LAUNCHER)) {
+        SelectWeaponAbility(SLOT_FIST, 0, FALSE, TRUE);
+    }
+    pItem->Release();
+    UnequipSlot(nSlot);
+    m_equipment.m_items[nSlot] = nullptr;
+    // The slot is empty before the pile takes the item: the pile may merge it into a stack.
+    pile.Pile()->PlaceItemInBlankSlot(pItem, TRUE, WANDER_ANY_SLOT, TRUE);
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::DropItemObject(CItem* pItem, BOOL* pbPlaced)
+{
+    if (pbPlaced != nullptr) {
+        *pbPlaced = FALSE;
+    }
+    if (pItem == nullptr) {
+        return ACTION_FAILED;
+    }
+    CWanderPile pile(WanderGame(), m_id);
+    if (pile.Pile() == nullptr) {
+        return ACTION_FAILED;
+    }
+    if (IsMovableItem(pItem)) {
+        pile.Pile()->PlaceItemInBlankSlot(pItem, TRUE, WANDER_ANY_SLOT, TRUE);
+        if (pbPlaced != nullptr) {
+            *pbPlaced = TRUE;
+        }
+    }
     return ACTION_DONE;
 }

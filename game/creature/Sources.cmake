@@ -8,11 +8,13 @@ target_sources(tkgame PRIVATE
   creature/CGameSpriteEquipment.cpp
   creature/CGameSpriteMarker.cpp
   creature/CGameSprite_AI.cpp
+  creature/CGameSprite_AnimationActions.cpp
   creature/CGameSprite_Area.cpp
   creature/CGameSprite_AreaCreature.cpp
   creature/CGameSprite_AreaTravel.cpp
   creature/CGameSprite_Attack.cpp
   creature/CGameSprite_BouncingPieces.cpp
+  creature/CGameSprite_Burrow.cpp
   creature/CGameSprite_Buttons.cpp
   creature/CGameSprite_Orders.cpp
   creature/CGameSprite_Cast.cpp
@@ -44,6 +46,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp
+  creature/CGameSprite_Replace.cpp
   creature/CGameSprite_Rest.cpp
   creature/CGameSprite_RestServices.cpp
   creature/CGameSprite_ScriptedMove.cpp
@@ -51,10 +54,8 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_SelectWeapon.cpp
   creature/CGameSprite_Selection.cpp
   creature/CGameSprite_Sequence.cpp
-  creature/CGameSprite_ServiceStandIns.cpp
   creature/CGameSprite_SpriteEffect.cpp
   creature/CGameSprite_Signal.cpp
-  creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ThiefSkills.cpp
   creature/CGameSprite_TimeCompression.cpp

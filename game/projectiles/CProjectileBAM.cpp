@@ -132,9 +132,19 @@ CProjectileBAM::CProjectileBAM(const BYTE* pData)
         if ((dwFlags & 0x200) != 0) {
             m_dwRenderFlags |= RENDER_BRIGHTEST;
         } else {
-            // TEMPORARY (the options screens: the blending display options): the options pairs are
-            // not kept yet; blended drawing takes the plain blend, or the brightest with bit 8.
-            m_dwRenderFlags |= (dwFlags & 0x100) != 0 ? RENDER_BRIGHTEST : RENDER_BLEND;
+            // Additive drawing needs the display options that allow it: with bit 8 the mid-level
+            // brighten pair is enough, otherwise the high-level pair (or 3D output) is needed; what
+            // is left is drawn with the plain blend.
+            COmnGame* pGame = ProjectileAccess::Game();
+            const CGameOptions defaults;
+            const CGameOptions& options = pGame != nullptr ? pGame->m_cOptions : defaults;
+            const BOOL bMid = options.m_bMidLevelBrighten != 0
+                && options.GetAutomatedState(CGameOptions::AUTOMATED_MID_LEVEL) != 0;
+            const BOOL bHigh = options.m_bHighLevelBrighten != 0
+                && options.GetAutomatedState(CGameOptions::AUTOMATED_HIGH_LEVEL) != 0;
+            const BOOL b3d = g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated();
+            const BOOL bBrightest = ((dwFlags & 0x100) != 0 && bMid) || bHigh || b3d;
+            m_dwRenderFlags |= bBrightest ? RENDER_BRIGHTEST : RENDER_BLEND;
         }
     }
     // The BAM holds 1, 5 or 9 directions; anything else is taken as one.

@@ -84,6 +84,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenMultiPlayer_Summary.cpp
   screens/CScreenMultiPlayer_Tick.cpp
   screens/CScreenOptions.cpp
+  screens/CScreenOptions_Actions.cpp
+  screens/CScreenOptions_Controls.cpp
+  screens/CScreenOptions_Popups.cpp
   screens/CScreenPopupStack.cpp
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp

@@ -154,6 +154,19 @@ CItem* COmnGame::RemoveItemFromBag(const CResRef& bag, const CResRef& item)
     return pItem;
 }
 
+BOOL COmnGame::PeekItemInBag(const CResRef& bag, const CResRef& item, CItem& out)
+{
+    CBagAccess access(*this, bag);
+    if (!access.Open()) {
+        return FALSE;
+    }
+    CStore& store = access.Store();
+    const INT n = NextMatch(store, item, 0);
+    const BOOL bFound = n >= 0 && store.GetItemCount(n) > 0 && store.GetItem(n, out);
+    access.Close(FALSE);
+    return bFound;
+}
+
 BOOL COmnGame::RemoveBagItemCharges(const CResRef& bag, const CResRef& item, SHORT nCharges, INT nAbility)
 {
     CBagAccess access(*this, bag);

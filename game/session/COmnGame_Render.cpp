@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "CFrameWait.h"
 #include "CGameArea.h"
+#include "CGameLoopBody.h"
 #include "CGameObject.h"
 #include "CGameSprite.h"
 #include "CItem.h"
@@ -39,9 +41,13 @@ const char* const PORTRAIT_MISSING = "noportsm";
 const char* const FOG_ANIMATION = "FOGOWAR";
 
 constexpr SHORT THUMBNAIL_REDUCTION = 5;
+// How long a frame waits for the game loop's running update before it leaves the pictures to a
+// later frame.
+constexpr DWORD GAME_LOOP_HOLD_LIMIT_MS = 500;
 constexpr SHORT PORTRAIT_REDUCTION = 2;
 
-// Set while the pictures wait for a held member, so that the wait is logged once.
+// Set while the pictures wait for a later frame (the game loop busy, a member held), so that the
+// wait is logged once.
 std::atomic<bool> s_bPicturesWaitLogged { false };
 
 void LogPictures(const char* szWhat)
@@ -112,6 +118,18 @@ void COmnGame::WriteSavePictures()
         LogPictures("no world screen, the save's pictures are skipped");
         return;
     }
+    // The thumbnail moves the area's viewport, which the game loop reads without a lock (its
+    // pointer, scrolling, scripts): the game loop stands still between two updates meanwhile.
+    // It is held before the world lock, which an update may wait for. A frame drawn while the
+    // game loop waits for one (a save waits for the frame after its request), or while an update
+    // runs long, leaves the pictures to a later frame.
+    CGameLoopBody::CHold hold(GAME_LOOP_HOLD_LIMIT_MS, CFrameWait::GameLoopWaits);
+    if (!hold.IsHeld()) {
+        if (!s_bPicturesWaitLogged.exchange(true)) {
+            LogPictures("the game loop is busy, the save's pictures wait for a later frame");
+        }
+        return;
+    }
     // The world screen's lock from finding the area to putting the corrections back: a
     // teardown (DestroyGame clears the request under this lock before deleting areas) cannot
     // take the area away meanwhile.
@@ -177,7 +195,7 @@ void COmnGame::WriteSavePictures()
     const BYTE nGamma = pMode->m_nGammaCorrection;
     SetCorrections(pMode, m_cVRamPool, 0, 0);
 
-    pWorld->RenderAreaToSurface(pArea);
+    pWorld->RenderAreaForSave(pArea);
 
     const CString sFolder = GetSaveGameFolder();
     const BOOL bFolder = !sFolder.IsEmpty();

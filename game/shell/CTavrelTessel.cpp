@@ -393,11 +393,11 @@ void CTavrelTessel::OnActivateApp(HWND hWnd, BOOL bActive)
         AssertionFailed(__LINE__, __FILE__, "pEngine != NULL", NULL);
         return;
     }
-    StartKeymapEditor(m_pEngineOptions->m_keymapProcessInfo);
+    StartKeymapEditor(m_pEngineOptions->m_piKeymapTool, TRUE);
     m_bKeymapRequest = FALSE;
 }
 
-void CTavrelTessel::StartKeymapEditor(PROCESS_INFORMATION& record)
+void CTavrelTessel::StartKeymapEditor(PROCESS_INFORMATION& record, BOOL bKeepProcess)
 {
     if (record.dwProcessId != 0) {
         // An editor started earlier is still recorded.
@@ -409,9 +409,11 @@ void CTavrelTessel::StartKeymapEditor(PROCESS_INFORMATION& record)
     char szCommandLine[] = "TKSetup.exe -keymap";
     if (CreateProcess("TKSetup.exe", szCommandLine, NULL, NULL, FALSE, NORMAL_PRIORITY_CLASS, NULL, NULL,
             &startup, &record)) {
-        CloseHandle(record.hProcess);
+        if (!bKeepProcess) {
+            CloseHandle(record.hProcess);
+            record.hProcess = NULL;
+        }
         CloseHandle(record.hThread);
-        record.hProcess = NULL;
         record.hThread = NULL;
     } else {
         record.dwProcessId = 0;

@@ -237,7 +237,7 @@ void CTavrelTessel::ClearChatMessages()
     // The world screen, the lobby's two chat displays and the world map start their counts
     // again; a screen that does not exist is skipped.
     if (m_pEngineWorld != NULL) {
-        m_pEngineWorld->m_nChatLinesShown = 0;
+        m_pEngineWorld->ResetChatLines();
     }
     if (m_pEngineMultiPlayer != NULL) {
         m_pEngineMultiPlayer->ClearChatDisplays();

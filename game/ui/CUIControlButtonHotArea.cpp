@@ -1,18 +1,7 @@
 // Hot areas and the other screen control classes (see CUIControlButtonHotArea.h).
 #include "CUIControlButtonHotArea.h"
 
-#include "CStandInLog.h"
 #include "UISharedHelpers.h"
-
-namespace {
-
-// TEMPORARY (the periphery-III issue: the options screen): the screen's actions are recorded.
-void RecordScreenAction(const char* szClass, const char* szSlot, DWORD nId)
-{
-    CStandInLog::Add("%s::%s %lu", szClass, szSlot, static_cast<unsigned long>(nId));
-}
-
-} // namespace
 
 CUIControlButtonHotArea::CUIControlButtonHotArea(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
@@ -40,10 +29,3 @@ BOOL CUIControlButtonHotArea::Render(BOOL /*bForce*/)
 }
 
 void CUIControlButtonHotArea::OnLButtonPressed(int /*x*/, int /*y*/) { }
-
-CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;
-
-void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonOptionsHotArea", "OnLButtonPressed", m_nID);
-}

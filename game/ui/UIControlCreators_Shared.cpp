@@ -163,10 +163,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonHotArea>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonOptionsHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonJournalNote",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);

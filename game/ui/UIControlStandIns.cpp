@@ -31,10 +31,4 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonWorldMapMap>("CUIControlButtonWorldMapMap");
     RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");
     RegisterStandIn<CUIControlButtonWorldMapScroll>("CUIControlButtonWorldMapScroll");
-    RegisterStandIn<CUIControlButtonOptionsCancel>("CUIControlButtonOptionsCancel");
-    RegisterStandIn<CUIControlButtonOptionsDone>("CUIControlButtonOptionsDone");
-    RegisterStandIn<CUIControlButtonOptionsPopup>("CUIControlButtonOptionsPopup");
-    RegisterStandIn<CUIControlButtonOptionsRadio>("CUIControlButtonOptionsRadio");
-    RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
-    RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
 }

@@ -13,7 +13,6 @@
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CScreenStore.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIControlScrollBar.h"
@@ -585,42 +584,4 @@ void CScreenWorld::OnRestButtonClick()
     }
 }
 
-COLORREF CScreenWorld::GradientColor(LONG x, LONG y)
-{
-    return RGB(static_cast<BYTE>(x / 2), static_cast<BYTE>(y / 2), static_cast<BYTE>((x + y) / 4));
-}
-
-void CScreenWorld::RenderAreaToSurface(CGameArea* pArea)
-{
-    CSingleLock lock(&m_critSect, TRUE);
-    COmnGame* pGame = Game();
-    if (pArea == NULL && pGame != NULL) {
-        pArea = pGame->GetVisibleArea();
-    }
-    CStandInLog::Add("CScreenWorld::RenderAreaToSurface %s",
-        pArea != NULL ? static_cast<const char*>(pArea->m_resRef.GetResRefStr()) : "");
-    CVidMode* pMode = (g_pTessel != NULL) ? g_pTessel->GetCurrentVideoMode() : NULL;
-    if (pMode == NULL) {
-        return;
-    }
-    const RECT r = COmnara::VIEWPORT_RECT_7;
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    if (!pMode->LockSurface(0, &desc, &r)) {
-        return;
-    }
-    const DWORD nBytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
-    BYTE* pBits = static_cast<BYTE*>(desc.lpSurface);
-    for (LONG y = 0; y < r.bottom - r.top; y++) {
-        BYTE* pRow = pBits + static_cast<ptrdiff_t>(y) * desc.lPitch;
-        for (LONG x = 0; x < r.right - r.left; x++) {
-            const DWORD dwValue = pMode->ConvertToSurfaceRGB(pMode->ApplyBrightnessContrast(GradientColor(x, y)));
-            for (DWORD b = 0; b < nBytes; b++) {
-                pRow[static_cast<ptrdiff_t>(x) * nBytes + b] = static_cast<BYTE>(dwValue >> (8 * b));
-            }
-        }
-    }
-    pMode->UnLockSurface(0, desc.lpSurface);
-}
 

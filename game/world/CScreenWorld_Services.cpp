@@ -1,19 +1,25 @@
-// CScreenWorld: the services the debugging console's commands call (see the header).
+// CScreenWorld: the services the debugging console's commands call, the save-game thumbnail's
+// drawing of an area and the chat display's reset (see the header).
 //
-// The console runs them on the game-loop thread (console lines) or on the main thread while the
-// game loop does not run (the start and end scripts); objects are taken as THREAD_ASYNCH, one at a
-// time.
+// The console runs its services on the game-loop thread (console lines) or on the main thread while
+// the game loop does not run (the start and end scripts); objects are taken as THREAD_ASYNCH, one
+// at a time. The thumbnail is drawn by the main thread's frame under the world lock.
 #include "CScreenWorld.h"
 
 #include "CAIAction.h"
 #include "CAIGroup.h"
+#include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
 #include "CScreenMultiPlayer.h"
+#include "COmnara.h"
 #include "CTavrelTessel.h"
+#include "CVidMode.h"
 #include "TsAssert.h"
+#include "Video3d.h"
+#include "afx/CSingleLock.h"
 
 void CScreenWorld::MoveToArea(const CString& sArea)
 {
@@ -93,4 +99,48 @@ void CScreenWorld::CreateEngine(LONG nWhich)
     default:
         break;
     }
+}
+
+void CScreenWorld::RenderAreaForSave(CGameArea* pArea)
+{
+    CSingleLock lock(&m_critSect, TRUE);
+    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+    if (pArea == NULL && pGame != NULL) {
+        pArea = pGame->GetVisibleArea();
+    }
+    CVidMode* pMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
+    if (pArea == NULL || pMode == NULL) {
+        return;
+    }
+    COmnara& view = pArea->m_cOmnara;
+    INT nViewX = 0;
+    INT nViewY = 0;
+    view.GetViewPosition(nViewX, nViewY);
+    const RECT rViewPort = view.rViewPort;
+
+    // Setting the rectangle puts the view at the area's corner: the view goes back to its
+    // position at once, so that the thumbnail shows what the player sees.
+    if (!view.SetViewPort(COmnara::VIEWPORT_RECT_7)) {
+        // No map attached: nothing to draw, and the view stays as it is.
+        return;
+    }
+    view.SetViewPosition(nViewX, nViewY, TRUE);
+    // The frame keeps the scissor test off outside its own drawing of the area, and the rectangle
+    // drawn here is larger than a shrunk viewport: the test stays off for this drawing and after.
+    const BOOL b3d = g_pTessel->cVideo.Is3dAccelerated();
+    if (b3d) {
+        DisableScissor3d();
+    }
+    pArea->Render(pMode, 0);
+
+    view.SetViewPort(rViewPort);
+    if (b3d) {
+        SetScissorRect3d(&rViewPort);
+    }
+    view.SetViewPosition(nViewX, nViewY, TRUE);
+}
+
+void CScreenWorld::ResetChatLines()
+{
+    m_nChatLinesShown = 0;
 }

@@ -579,13 +579,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     if (pGame->m_nDeathCountdown > 0) {
         pGame->m_nDeathCountdown--;
         if (pGame->m_nDeathCountdown < 1 && (!SessionOpen() || SessionHost())) {
-            StandInCall("COmnGame::PlayDeathMovie");
-            if (IsCutSceneMode(save.m_mode)) {
-                save.SetInputMode(0xFFFFFFFFu);
-            }
-            save.m_cutScene = 0;
-            PlayMovie(CResRef("DEATHAND"), FALSE, FALSE);
-            m_bDeathMovieQueued = TRUE;
+            // Normal input, the world screen active, "DEATHAND" played at once.
+            pGame->EndDeathSequence();
             bDeathMovieStarted = TRUE;
         }
     }
@@ -763,5 +758,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     if (m_nContainerHighlightDelay > 0) {
         m_nContainerHighlightDelay--;
     }
-    StandInCall("CSoundMixer::UpdateChannelTimers");
+    if (g_pTessel != NULL) {
+        g_pTessel->cSoundMixer.UpdateChannelTimers();
+    }
 }

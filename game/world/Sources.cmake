@@ -37,7 +37,7 @@ target_sources(tkgame PRIVATE
   world/CScreenWorld_Banter.cpp
   world/CScreenWorld_DebugKeys.cpp
   world/CScreenWorld_SpeedAdjust.cpp
-  world/CScreenWorld_StandIns.cpp
+  world/CScreenWorld_Status.cpp
   world/CScreenWorld_Store.cpp
   world/CScreenWorld_Container.cpp
   world/CScreenWorld_Tokens.cpp

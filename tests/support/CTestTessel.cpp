@@ -326,6 +326,9 @@ void CTestTessel::DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString
         call.bPresent = bPresent;
         m_aDiscPromptCalls.push_back(call);
     }
+    if (m_fnDiscSwapPrompt) {
+        m_fnDiscSwapPrompt(bShow, bDraw);
+    }
     CTessel::DrawDiscSwapPrompt(bShow, bDraw, nDisc, sDrive, bPresent);
 }
 

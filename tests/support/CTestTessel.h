@@ -164,6 +164,8 @@ public:
     CString m_sLastReverbArea;
     // The music-list set-up (none by default) and its calls.
     std::function<void(CTestTessel&)> m_fnLoadSongList;
+    // Run by DrawDiscSwapPrompt after the recording, on the caller's thread (none by default).
+    std::function<void(BYTE bShow, BYTE bDraw)> m_fnDiscSwapPrompt;
     std::atomic<DWORD> m_nLoadSongListCalls;
 
 private:

@@ -90,6 +90,8 @@ TEST(CShellArtGeneratorTest, SpritesHaveTheirFramesSequencesAndPlaces)
         { "noIcon", 1, { 1 } },
         { "loadBar", CShellArtGenerator::LOADBAR_SEGMENTS, { 10 } },
         { "loadCounter", CShellArtGenerator::LOADCOUNTER_FRAMES + 1, { 8, 1 } },
+        { "optionToggle", 5, { 5 } },
+        { "sliderKnob", 2, { 2 } },
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszKind);

@@ -367,8 +367,17 @@ BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>&
                                   { { 8, 5, 11 } }, { { 12, 10, 12 } } },
             aOut, sError);
     }
+    if (sKind == "optionToggle") {
+        return MakeFlatFrames({ { { 16, 16, 5 } }, { { 16, 16, 6 } }, { { 16, 16, 7 } }, { { 16, 16, 8 } },
+                                  { { 16, 16, 12 } } },
+            aOut, sError);
+    }
+    if (sKind == "sliderKnob") {
+        return MakeFlatFrames({ { { 12, 20, 11 } }, { { 12, 20, 12 } } }, aOut, sError);
+    }
     sError = "unknown shell sprite \"" + sKind
-        + "\" (cursors, cursorArrows, scrollCursors, noIcon, loadBar, loadCounter, startButton, startScrollBar)";
+        + "\" (cursors, cursorArrows, scrollCursors, noIcon, loadBar, loadCounter, startButton, startScrollBar, "
+          "optionToggle, sliderKnob)";
     return FALSE;
 }
 

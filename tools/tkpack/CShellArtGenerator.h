@@ -18,6 +18,11 @@
 //                 and disabled, each one flat colour with a one-pixel dark outline, centre (0, 0).
 //   startScrollBar STSCRL: up arrow, up pressed, down arrow, down pressed (12 x 10), trough tile
 //                 (8 x 5) and knob (12 x 10), flat with the outline, centre (0, 0).
+//   optionToggle  OPTTOGL: the options screen's check boxes and radio buttons, 16 x 16 frames
+//                 normal, pressed, selected, disabled and selected-and-disabled, flat with the
+//                 outline, centre (0, 0).
+//   sliderKnob    OPTKNOB: a slider's knob, 12 x 20 frames normal and grabbed, flat with the
+//                 outline, centre (0, 0).
 // Labelled buttons (BAM): the four STBTN frames at a size of their own with a word drawn in the
 // middle in a font's glyphs (ink, index 15, where a glyph covers a pixel at least half; grey,
 // index 16, in the disabled frame; one pixel right and down in the pressed frame). One sequence of

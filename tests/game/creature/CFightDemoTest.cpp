@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "CAIAction.h"
+#include "CAIObjectType.h"
 #include "CAIScript.h"
 #include "CAIScriptFile.h"
 #include "CAITrigger.h"
@@ -81,7 +83,7 @@ struct FightLog {
     int nCastStart = -1; // the update at which action 191 became current
     int nCastRelease = -1; // the update of his feedback 5
     SHORT nCounterAtRelease = -1; // his casting counter at the release
-    std::set<LONG> presentAtRelease; // the creatures in the area at the release
+    std::set<LONG> presentAtRelease; // the creatures within his long visual range at the release
     std::vector<std::pair<LONG, LONG>> hits; // per hit, the creature hurt and the amount
     CDamagedTriggerNotes hitNotes;
 };
@@ -296,8 +298,14 @@ protected:
                     if (call.nFeedback == 5) {
                         log.nCastRelease = n;
                         log.nCounterAtRelease = pRook->m_castCounter;
-                        for (CGameSprite* p : Creatures()) {
-                            log.presentAtRelease.insert(p->GetId());
+                        // Those the area finds within his long visual range then: a
+                        // wanderer may have strayed beyond it.
+                        CPtrList ids;
+                        pRook->GetArea()->GetAllInRange(pRook->GetPos(), CAIObjectType::ANYONE,
+                            pRook->GetVisualRangeLong(), pRook->GetVisibleTerrainTable(), ids, FALSE, TRUE);
+                        for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;) {
+                            log.presentAtRelease.insert(
+                                static_cast<LONG>(reinterpret_cast<intptr_t>(ids.GetNext(pos))));
                         }
                     }
                 }
@@ -446,9 +454,9 @@ TEST_F(CFightDemoTest, ThePartyFightsRookHeStrikesBackAndThrowsHisSpellOnce)
     EXPECT_EQ(
         std::count(log.aLines.begin(), log.aLines.end(), "Rook|Casts Ember Dart : " + names[log.nCastTarget]),
         1);
-    // The mage-spell trigger on every creature round him (the area's creatures all stand within
-    // his long visual range), the target trigger on his target alone. A creature that came into the
-    // area after the release (the courier of the area's script) heard nothing of it.
+    // The mage-spell trigger on every creature within his long visual range at the release, the
+    // target trigger on his target alone. A creature that came into the area after the release
+    // (the courier of the area's script) heard nothing of it.
     for (CGameSprite* p : Creatures()) {
         if (log.presentAtRelease.count(p->GetId()) == 0) {
             continue;

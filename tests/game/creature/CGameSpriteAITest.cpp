@@ -308,11 +308,13 @@ TEST_F(CGameSpriteAITest, TheDispatchCases)
         { "interrupt again", 86, 1, CGameAIBase::ACTION_DONE },
         { "script hold", 182, 3, CGameAIBase::ACTION_DONE },
         { "morale without a target", 102, 4, CGameAIBase::ACTION_DONE },
-        { "handler of later work", 9, 0, CGameAIBase::ACTION_FAILED },
+        { "drop by name, nothing carried", 9, 0, CGameAIBase::ACTION_FAILED },
     };
     Messages().clear();
     for (const Case& c : cases) {
-        p->SetCurrAction(Action(c.nId, c.n));
+        CAIAction action = Action(c.nId, c.n);
+        action.m_string1 = "ZZNOTHER";
+        p->SetCurrAction(action);
         const LONG nIdle = p->m_nIdleTicks;
         const SHORT nResult = p->ExecuteAction();
         EXPECT_EQ(nResult, c.nExpected) << c.szName;
@@ -328,7 +330,6 @@ TEST_F(CGameSpriteAITest, TheDispatchCases)
     }
     // No morale effect went anywhere without a target.
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::ExecuteAction 9 not built").size(), 1u);
 
     // 178 never runs as itself: the next queued action takes its place first.
     p->m_baseStats.m_flags = 0;

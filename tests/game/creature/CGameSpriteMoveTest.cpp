@@ -267,13 +267,16 @@ TEST_F(CGameSpriteMoveTest, TheHiddenAnimationNeverRequestsAPath)
         move.m_dest = CPoint(400, 300);
         p->SetCurrAction(move);
         p->m_nSequence = row.nSequence;
-        CStandInLog::Clear();
+        Messages().clear();
         EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::Burrow ").size(), row.nHides);
-        EXPECT_EQ(Walking(p), row.bRequest);
-        if (row.nHides > 0) {
-            EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_HIDE);
+        // Burrowing asks for sequence 15 in a message to itself.
+        size_t nHides = 0;
+        for (const auto& pMessage : Messages()) {
+            const auto* pSequence = dynamic_cast<CMessageSetSequence*>(pMessage.get());
+            nHides += pSequence != nullptr && pSequence->m_nSequence == CGameSprite::SEQ_HIDE ? 1 : 0;
         }
+        EXPECT_EQ(nHides, row.nHides);
+        EXPECT_EQ(Walking(p), row.bRequest);
         Stand(p);
         p->RemoveFromArea();
     }

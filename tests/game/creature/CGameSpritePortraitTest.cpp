@@ -121,8 +121,8 @@ protected:
     }
     void TearDown() override
     {
-        COmnara::s_nGreyscaleCounter = 0;
-        COmnara::s_nWarmToneCounter = 0;
+        m_bed.Game().m_nTimeStopGreyTicks = 0;
+        m_bed.Game().m_nSepiaTicks = 0;
         m_bed.Game().m_idTimeStopCaster = -1;
         m_bed.Game().m_gameSave.m_bArenaMode = 0;
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
@@ -250,7 +250,6 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         { "sides on the clip's edge are left out", 10, TRUE, TRUE, FALSE, 0, 0, 0, FALSE, rTight, RGB(120, 30, 30),
             FALSE, 0, GREEN_SELECTED },
     };
-    // The game keeps the caster of stopped time; a world screen is in place as in play.
     CScreenWorld world;
     CScreenWorld* pWorld = &world;
     g_pTavrelTessel->m_pEngineWorld = pWorld;
@@ -259,8 +258,8 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
         m_pMember->m_baseStats.m_hitPoints = c.nHitPoints;
         m_pMember->m_bSelected = c.bSelected;
         m_pMember->m_nNoControlTicks = c.nNoControlTicks;
-        COmnara::s_nGreyscaleCounter = c.nGreyTicks;
-        COmnara::s_nWarmToneCounter = c.nSepiaTicks;
+        m_bed.Game().m_nTimeStopGreyTicks = c.nGreyTicks;
+        m_bed.Game().m_nSepiaTicks = c.nSepiaTicks;
         m_bed.Game().m_idTimeStopCaster = c.bCaster ? m_id : -1;
         const UiPicture drawn = DrawPortrait(c.bHighlight, c.bOwnFrameColor, c.rClip);
         UiPicture want = ReferencePicture("PORTA", c.rgbTint, c.bDead, c.nRedRows, c.rClip);

@@ -1868,3 +1868,111 @@ TEST_F(CreatureThreadTest, AnimationChangesAndColourEffectsWhileFramesAreDrawn)
         EXPECT_FALSE(p->m_derivedStats.m_colorEffects.IsEmpty()) << n;
     }
 }
+
+namespace {
+
+// The looks and the replacement of creatures changed on the game loop: a creature file to
+// replace creatures with, and the hole dweller's images.
+class CreatureThreadLooksTest : public CreatureThreadTest {
+protected:
+    void AddImages() override
+    {
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(PAPER_DOLL);
+        cre.sScriptName = "CTNEW";
+        m_bed.Set().Record("CTNEWCR", "CRE", CreatureTestBed::CreatureFile(cre));
+        CreatureThreadBed::AddMonsterImages(m_bed, { { 0x3000, "", "", "" } });
+    }
+    // Runs fnChurn under the creature's deny, asked for again while a frame shares it; FALSE when
+    // the id no longer resolves.
+    BOOL Churn(LONG id, const std::function<void(CGameSprite&)>& fnChurn)
+    {
+        for (int nTry = 0; nTry < 5000; nTry++) {
+            if (WithCreature(id, fnChurn)) {
+                return TRUE;
+            }
+            if (m_bed.Find(id) == nullptr) {
+                return FALSE;
+            }
+        }
+        return FALSE;
+    }
+};
+
+} // namespace
+
+// While the main thread draws the frames, the game loop has a creature borrow a party member's
+// looks (its animation object replaced) every few ticks, the hole dweller come up and burrow by
+// its actions, and a creature outside the party replaced by a new one from a creature file, which
+// is replaced in turn. Afterwards the last replacement stands in the area in the old one's place
+// and every replaced one is gone.
+TEST_F(CreatureThreadLooksTest, LooksAndReplacementsChangeWhileFramesAreDrawn)
+{
+    CGameSprite* pCopier = m_bed.AddCreature(CreatureTestBed::Creature(PAPER_DOLL), CPoint(250, 300));
+    CGameSprite* pDweller = m_bed.AddCreature(CreatureTestBed::Creature(0x3000), CPoint(420, 300));
+    ASSERT_NE(pCopier, nullptr);
+    ASSERT_NE(pDweller, nullptr);
+    ASSERT_NE(pDweller->GetAnimation(), nullptr);
+    const LONG idCopier = pCopier->m_id;
+    const LONG idDweller = pDweller->m_id;
+    const LONG idModel = m_aParty[0];
+    LONG idReplaced = m_idVisitor;
+    std::vector<LONG> aGone;
+    CPoint ptReplaced(-1, -1);
+    int nCopies = 0;
+    int nReplacements = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i % 10 == 3) {
+            Churn(idCopier, [&](CGameSprite& c) {
+                CGameObject* pModel = nullptr;
+                if (Game().m_cObjectArray.GetShareWhileBusy(idModel, CGameObjectArray::THREAD_ASYNCH, &pModel)
+                    != CGameObjectArray::SUCCESS) {
+                    return;
+                }
+                c.SetCurrAction(CAIAction((i / 10) % 2 == 0 ? 270 : 285));
+                nCopies += c.CopyTargetAppearance(static_cast<CGameSprite*>(pModel)) == CGameAIBase::ACTION_DONE;
+                Game().m_cObjectArray.ReleaseShare(idModel, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            });
+        } else if (i % 10 == 6) {
+            Churn(idDweller, [&](CGameSprite& c) {
+                c.SetCurrAction(CAIAction((i / 10) % 2 == 0 ? 128 : 129));
+                c.ExecuteAction();
+            });
+        } else if (i % 50 == 25) {
+            BOOL bDone = FALSE;
+            Churn(idReplaced, [&](CGameSprite& c) {
+                CAIAction action(219);
+                action.m_string1 = "CTNEWCR";
+                c.SetCurrAction(action);
+                ptReplaced = c.GetPos();
+                bDone = c.ChangeAnimation() == CGameAIBase::ACTION_DONE;
+            });
+            CVariable* pName = Area().m_namedObjects.FindKey(CString("CTNEW"));
+            if (bDone && pName != nullptr && pName->m_nValue != idReplaced) {
+                aGone.push_back(idReplaced);
+                idReplaced = pName->m_nValue;
+                nReplacements++;
+            }
+        }
+    });
+    for (int n = 0; n < 5; n++) {
+        Update();
+    }
+    World().TimerSynchronousUpdate();
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(nCopies, TICKS / 10);
+    EXPECT_EQ(nReplacements, TICKS / 50);
+    for (LONG id : aGone) {
+        EXPECT_EQ(m_bed.Find(id), nullptr) << id;
+    }
+    CGameSprite* pLast = m_bed.Find(idReplaced);
+    ASSERT_NE(pLast, nullptr);
+    EXPECT_EQ(pLast->GetArea(), &Area());
+    EXPECT_EQ(pLast->GetResRef(), CResRef("CTNEWCR"));
+    EXPECT_EQ(pLast->GetPos(), ptReplaced);
+    CGameSprite* pCopy = m_bed.Find(idCopier);
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_NE(pCopy->GetAnimation(), nullptr);
+    EXPECT_EQ(pCopy->GetAnimation()->m_animationID, PAPER_DOLL);
+    EXPECT_NE(m_bed.Find(idDweller), nullptr);
+}

@@ -3,3 +3,5 @@
 target_sources(game_tests PRIVATE creature/CGameSpriteLooksTest.cpp)
 # The formation placement after a compression.
 target_sources(game_tests PRIVATE creature/CGameSpriteCompressFormationTest.cpp)
+# A creature replaced by another resource or borrowing another's looks; swing sounds, burrowing.
+target_sources(game_tests PRIVATE creature/CGameSpriteReplaceTest.cpp)

@@ -8,4 +8,5 @@ target_sources(game_tests PRIVATE
   creature/CGameSpriteJumpTest.cpp
   creature/CGameSpriteFleeGuardTest.cpp
   creature/CGameSpriteWanderTest.cpp
+  creature/CGameSpriteAnimationActionsTest.cpp
 )

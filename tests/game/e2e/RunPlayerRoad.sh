@@ -311,7 +311,8 @@ world_whole "DMAR03"
 # new-save row (after one row for each save there is: the world map's auto-save), the name typed,
 # Done.
 # A save is refused while a fight counts as going on (the one with Rook may still count): then the
-# options screen is left with Escape and the road tried again a few seconds later.
+# refusal's message and the options screen are left with Escape and the road tried again a few
+# seconds later.
 read -r nOptX nOptY <<<"$(side_bar 7)"
 bSave=0
 for ((nRound = 0; nRound < 8 && bSave == 0; nRound++)); do
@@ -337,7 +338,10 @@ for ((nRound = 0; nRound < 8 && bSave == 0; nRound++)); do
     sleep 0.1
   done
   if [ "$bSave" = 0 ]; then
+    # The first Escape closes the refusal's message, the second leaves the options screen.
     "$XPROBE" --title "$TITLE" move 400 300 key Escape >/dev/null || fail "Escape could not be sent"
+    "$XPROBE" --title "$TITLE" rest 2 $WHOLE >/dev/null
+    "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
     "$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
   fi
 done

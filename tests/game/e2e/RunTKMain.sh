@@ -185,6 +185,14 @@
 #                          CreateEngine(1) shows the chapter screen with CHPTXT1: its title drawn,
 #                          its text rising between two grabs while the title stays; Enter returns
 #                          to the world screen
+#     xvfb-options         the options screen on an X display: from the start screen Sound (the
+#                          music knob to its left end), Gameplay (Weather off, Feedback's GUI
+#                          knob one step left), Graphics (brightness to its right end lightens the
+#                          frame, Cancel gives the frame back), Return: Tavrel.ini holds the
+#                          changes and the old brightness; a second start's Sound shows the knob
+#                          where the first left it; +newgame, the Options key, Quit, the
+#                          question (three buttons once the clock has gone on, else two), Cancel,
+#                          Quit, Quit: the start screen's top page; its Quit ends the run
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -2206,8 +2214,9 @@ PY
         "$RUN/Tavrel.log" && break
       sleep 0.1
     done
-    # The save's pictures come later: the save asks the main thread's next frame for them (a
-    # frame that finds a member held by the game loop leaves them to a later one), and each is
+    # The save's pictures come later: the save asks the main thread for them, which draws them
+    # in the first frame that finds the game loop between two updates (a frame that finds a
+    # member held by the game loop leaves them to a later one), and each is
     # written through a temporary file and a rename. They are all there once the thumbnail and
     # the portraits are and no temporary file is left.
     for ((i = 0; i < PATIENCE * 10; i++)); do
@@ -2490,6 +2499,176 @@ xvfb-chapter)
   wait_pixels "$PATIENCE" -lt 20 140 96 660 132 "$LIGHT" || fail "the chapter's title stayed after Enter"
   stop_cleanly
   echo "xvfb-chapter: CreateEngine(1) showed CHPTXT1 with its title, the text rose ($nText pixels changed, the title none), Enter returned to the world"
+  ;;
+
+xvfb-options)
+  # The 640 x 480 layout stands at (80, 60) of the 800 x 600 window; the places come from the
+  # recipes of START and GUIOPT. Every step waits for the log's popup line or the window's picture.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-options
+  LOG="$RUN/Tavrel.log"
+  WHOLE="0 0 800 600"
+  # chu_xy SET PANEL CONTROL [FRACTION]: the window point of the control, at FRACTION (0 to 1) of
+  # its width from its left edge (its middle by default), at its middle row.
+  chu_xy() {
+    python3 - "$SOURCE/chu/$1.json" "$2" "$3" "${4:-0.5}" <<'PY' || fail "no control $3 on panel $2 of $1"
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(80 + p["x"] + c["x"] + int(c["width"] * float(sys.argv[4])), 60 + p["y"] + c["y"] + c["height"] // 2)
+PY
+  }
+  # chu_box SET PANEL CONTROL: the control's box in the window (right and bottom exclusive).
+  chu_box() {
+    python3 - "$SOURCE/chu/$1.json" "$2" "$3" <<'PY' || fail "no control $3 on panel $2 of $1"
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+x, y = 80 + p["x"] + c["x"], 60 + p["y"] + c["y"]
+print(x, y, x + c["width"], y + c["height"])
+PY
+  }
+  # Moved and clicked in one call; the pointer then rests in the window's corner, outside every
+  # panel, so that the pictures compared do not hold it.
+  press_on() { # SET PANEL CONTROL [FRACTION]
+    local xy
+    xy=$(chu_xy "$@")
+    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up move 790 590 >/dev/null || fail "the click on $*"
+  }
+  # popup_opens N SET PANEL CONTROL [FRACTION]: the click opens the options screen's popup N.
+  popup_opens() {
+    local nPopup=$1 nBefore
+    shift
+    nBefore=$(count_lines "^CScreenOptions: popup $nPopup\$")
+    press_on "$@"
+    wait_for_more "$LOG" "^CScreenOptions: popup $nPopup\$" "$nBefore" "$PATIENCE" || fail "$* did not open popup $nPopup"
+    "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "popup $nPopup did not settle"
+  }
+  settled_hash() { # X0 Y0 X1 Y1
+    "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle"
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
+    echo "${sHash#hash }"
+  }
+  mean_of() { # PPM: the mean of every channel of every pixel
+    python3 - "$1" <<'PY'
+import sys
+d = open(sys.argv[1], "rb").read()
+h = d.split(b"\n", 3)
+px = h[3]
+print(sum(px) // max(len(px), 1))
+PY
+  }
+  # From the start screen: the campaign, the reminder, the main menu's Options.
+  to_front_end_options() {
+    wait_started
+    "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+    press_on START 7 2
+    wait_for "$LOG" 'CScreenStart: popup 9' "$PATIENCE" || fail "the base campaign did not open the reminder"
+    press_on START 9 2
+    "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the main menu did not settle"
+    popup_opens 13 START 0 4
+  }
+
+  start
+  to_front_end_options
+  # Sound: the music knob to its left end, Done.
+  popup_opens 7 GUIOPT 13 8
+  press_on GUIOPT 7 4 0.01
+  sKnob=$(settled_hash $(chu_box GUIOPT 7 4))
+  press_on GUIOPT 7 24
+  # Gameplay: Weather off; Feedback: the GUI knob one step left of its place (level 5 of 6 shows
+  # position 4), Done, Done.
+  popup_opens 8 GUIOPT 13 9
+  press_on GUIOPT 8 47
+  popup_opens 9 GUIOPT 8 5
+  press_on GUIOPT 9 8 $(python3 -c 'print((3 * 44 + 6) / 232)')
+  press_on GUIOPT 9 26
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the gameplay popup did not come back"
+  press_on GUIOPT 8 7
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the front-end panel did not come back"
+  # Graphics: brightness to its right end lightens the frame; Cancel gives the frame back.
+  "$XPROBE" --title "$TITLE" grab "$WORK/options-before.ppm" >/dev/null || fail "the window could not be read"
+  sBefore=$(settled_hash $WHOLE)
+  popup_opens 6 GUIOPT 13 7
+  "$XPROBE" --title "$TITLE" grab "$WORK/options-graphics.ppm" >/dev/null || fail "the window could not be read"
+  press_on GUIOPT 6 3 0.99
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the brighter frame did not settle"
+  "$XPROBE" --title "$TITLE" grab "$WORK/options-bright.ppm" >/dev/null || fail "the window could not be read"
+  nDim=$(mean_of "$WORK/options-graphics.ppm")
+  nBright=$(mean_of "$WORK/options-bright.ppm")
+  ((nBright > nDim)) || fail "brightness at its right end did not lighten the frame ($nDim, then $nBright)"
+  press_on GUIOPT 6 32
+  tEnd=$((SECONDS + PATIENCE))
+  while [ "$(settled_hash $WHOLE)" != "$sBefore" ]; do
+    ((SECONDS < tEnd)) || { "$XPROBE" --title "$TITLE" grab "$WORK/options-after.ppm" >/dev/null; fail "Cancel did not give the frame back (see $WORK/options-before.ppm, options-after.ppm)"; }
+    sleep 0.1
+  done
+  # Return: the start screen, the options on disk.
+  nMenu=$(count_lines 'activated, menu mode')
+  press_on GUIOPT 13 11
+  wait_for_more "$LOG" 'activated, menu mode' "$nMenu" "$PATIENCE" || fail "Return did not bring the start screen back"
+  stop_cleanly
+  expect_option "Volume Music" 0
+  expect_option "Brightness Correction" 0
+  grep -Eiq '^Weather=0' "$RUN/Tavrel.ini" || fail "Tavrel.ini has no \"Weather=0\""
+  grep -Eiq '^GUI Feedback Level=4' "$RUN/Tavrel.ini" || fail "Tavrel.ini has no \"GUI Feedback Level=4\""
+
+  # A second start: Sound shows the music knob where the first left it.
+  rm -f "$LOG"
+  start
+  to_front_end_options
+  popup_opens 7 GUIOPT 13 8
+  [ "$(settled_hash $(chu_box GUIOPT 7 4))" = "$sKnob" ] || fail "the second start's music knob is not where the first left it"
+  stop_cleanly
+
+  # +newgame, the Options key, Quit: the three-button question (unsaved progress, "Over Confirm
+  # Everything" on); Cancel, Quit, Quit: the start screen's top page. With the questions on, the
+  # run ends by the start screen's Quit and its question (SIGTERM would ask in a message box).
+  rm -f "$LOG"
+  set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
+  no_courier
+  start +newgame
+  wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
+    || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  nOptions=$(count_lines '^CScreenOptions: activated')
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 400 300 key o >/dev/null || fail "the Options key could not be sent"
+    wait_for_more "$LOG" '^CScreenOptions: activated' "$nOptions" 10 && break
+  done
+  wait_for_more "$LOG" '^CScreenOptions: activated' "$nOptions" 1 || fail "the Options key did not open the options screen"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the options screen did not settle"
+  # The question: three buttons (Save, Quit, Cancel) once the game's clock has gone on since the new
+  # game, else the plain question (Quit, Cancel).
+  nFive=$(count_lines '^CScreenOptions: popup 5$')
+  nFour=$(count_lines '^CScreenOptions: popup 4$')
+  press_on GUIOPT 2 10
+  nQuestion=0
+  for ((i = 0; i < PATIENCE * 10 && nQuestion == 0; i++)); do
+    (($(count_lines '^CScreenOptions: popup 5$') > nFive)) && nQuestion=5
+    (($(count_lines '^CScreenOptions: popup 4$') > nFour)) && nQuestion=4
+    sleep 0.1
+  done
+  ((nQuestion != 0)) || fail "Quit did not ask"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the question did not settle"
+  nQuitButton=$((nQuestion - 4))
+  press_on GUIOPT "$nQuestion" $((nQuitButton + 1))
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the main panel did not come back"
+  popup_opens "$nQuestion" GUIOPT 2 10
+  nMenu=$(count_lines 'activated, menu mode 0')
+  press_on GUIOPT "$nQuestion" "$nQuitButton"
+  wait_for_more "$LOG" 'activated, menu mode 0' "$nMenu" "$PATIENCE" || fail "Quit did not bring the start screen's top page"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the start screen did not settle"
+  nBefore=$(count_lines '^CScreenStart: popup 3$')
+  press_on START 0 3
+  wait_for_more "$LOG" '^CScreenStart: popup 3$' "$nBefore" "$PATIENCE" || fail "the start screen's Quit did not ask"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the quit question did not settle"
+  press_on START 3 1
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end after the quit question"; }
+  expect_clean_end
+  echo "xvfb-options: Sound, Gameplay and Feedback changes reached Tavrel.ini, brightness lightened the frame and Cancel gave it back, the second start showed the music knob as left, Quit asked and went to the start screen"
   ;;
 
 xvfb-play)

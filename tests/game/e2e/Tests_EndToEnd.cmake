@@ -161,6 +161,10 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.chapter COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-chapter)
   set_tests_properties(TKMain.e2e.xvfb.chapter PROPERTIES LABELS "game;e2e;xvfb;screens"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-chapter;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # The options screen from the start screen and in a game (RunTKMain.sh xvfb-options).
+  add_test(NAME TKMain.e2e.xvfb.options COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-options)
+  set_tests_properties(TKMain.e2e.xvfb.options PROPERTIES LABELS "game;e2e;xvfb;screens"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-options;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # Host and client each on a virtual X display of its own (the run starts xvfb-run twice): the
   # client's player clicks the grass, where his two members walk, and the open door, which his
   # member closes; the host logs the arrivals and its screenshot's doorway changes.

@@ -451,3 +451,40 @@ TEST_F(CProjectileBAMTest, BeamOfNoLength)
 }
 
 } // namespace
+
+// Blended drawing (BAM flag 0x80): bit 9 always draws brightest; otherwise bit 8 needs the
+// mid-level brighten pair ("Mid Level Brighten" and the speed adjustment's switch 7) and without
+// it the high-level pair decides; what is left is the plain blend.
+TEST_F(CProjectileBAMTest, BlendedDrawingFollowsTheBrightenOptions)
+{
+    const DWORD B = CProjectileBAM::RENDER_BRIGHTEST;
+    const DWORD L = CProjectileBAM::RENDER_BLEND;
+    const struct {
+        DWORD dwBamFlags;
+        DWORD bMid, bMidAuto, bHigh, bHighAuto;
+        DWORD dwExpected;
+    } aCases[] = {
+        { 0x280, 0, 0, 0, 0, B },
+        { 0x180, 1, 1, 0, 0, B },
+        { 0x180, 1, 0, 0, 0, L },
+        { 0x180, 0, 1, 0, 0, L },
+        { 0x180, 0, 0, 1, 1, B },
+        { 0x080, 1, 1, 0, 0, L },
+        { 0x080, 0, 0, 1, 1, B },
+        { 0x080, 1, 1, 1, 0, L },
+        { 0x000, 1, 1, 1, 1, 0 },
+    };
+    CGameOptions& options = m_bed.Game().m_cOptions;
+    const CGameOptions saved = options;
+    for (const auto& c : aCases) {
+        options.m_bMidLevelBrighten = c.bMid;
+        options.m_bHighLevelBrighten = c.bHigh;
+        options.SetAutomatedState(CGameOptions::AUTOMATED_MID_LEVEL, c.bMidAuto);
+        options.SetAutomatedState(CGameOptions::AUTOMATED_HIGH_LEVEL, c.bHighAuto);
+        const std::vector<BYTE> a = ProjectileTestRecords::Kind2(10, 1, nullptr, c.dwBamFlags);
+        CProjectileBAM p(a.data());
+        EXPECT_EQ(p.GetRenderFlags() & (B | L), c.dwExpected)
+            << std::hex << c.dwBamFlags << " mid " << c.bMid << c.bMidAuto << " high " << c.bHigh << c.bHighAuto;
+    }
+    options = saved;
+}

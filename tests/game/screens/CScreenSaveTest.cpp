@@ -146,8 +146,12 @@ TEST_F(CScreenSaveTest, OptionsScreenLeadsToTheSaveAndLoadScreensThread)
     m_pSave->OnMainCancelButtonClick();
     EXPECT_EQ(Activated(), std::vector<std::string> { "options" });
 
+    // Without "Over Confirm Everything" Load asks nothing.
     m_pApp->m_pActiveEngine = m_pOptions.get();
+    const BYTE bConfirm = m_pApp->m_bConfirmQuestions;
+    m_pApp->m_bConfirmQuestions = 0;
     OffMain([&] { m_pOptions->OnMenuButtonClick(CScreenOptions::PANEL_MAIN, CScreenOptions::CONTROL_LOAD); });
+    m_pApp->m_bConfirmQuestions = bConfirm;
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pLoad.get());
     EXPECT_EQ(m_pLoad->m_nLoadMode, 2);
     EXPECT_TRUE(m_pLoad->m_bHideExpansionGames);

@@ -12,3 +12,5 @@ set_source_files_properties(screens/CScreenLoad_ControlsTest.cpp PROPERTIES SKIP
 target_sources(screens_demo_tests PRIVATE screens/DemoDataSavesTest.cpp)
 # The popup stack the screens keep their popups on.
 target_sources(game_tests PRIVATE screens/CScreenPopupStackTest.cpp)
+# The options screen: its popups, questions, keys and the key-map editor request.
+target_sources(game_tests PRIVATE screens/CScreenOptionsTest.cpp)

@@ -121,8 +121,13 @@ public:
     int m_nNumber;
 };
 
+// The colour each area of the bed draws: it draws itself as a waiting fade, its viewport filled.
+COLORREF AreaColour(INT nSlot) { return RGB(20 + nSlot * 30, 200 - nSlot * 10, 40 + nSlot); }
+
 // The game with a 32-bit display at a resolution, a world screen, a visible area "ZZAREA" in slot
 // 0 and the portraits DMPORT1 (24 bits), DMPORT4 (4 bits) and "noportsm" (8 bits) as loose files.
+// Each area has a map of 2000 x 1500 pixels and draws itself in AreaColour of its slot once
+// (Drawn tells whether it was drawn since it was made or asked to draw again).
 class RenderBed {
 public:
     explicit RenderBed(LONG nResolution = 640)
@@ -152,6 +157,9 @@ public:
         for (INT n = 0; n < COMNGAME_MAX_AREAS; n++) {
             Game().m_gameAreas[n] = nullptr;
         }
+        for (std::unique_ptr<CGameArea>& pArea : m_aAreas) {
+            pArea->m_cOmnara.bWEDAttached = FALSE;
+        }
         m_aAreas.clear();
         Game().DestroyDisposableItems();
         m_bed.App().m_pEngineWorld = nullptr;
@@ -166,8 +174,22 @@ public:
         m_aAreas.push_back(std::make_unique<CGameArea>(0));
         m_aAreas.back()->m_pGame = &Game();
         m_aAreas.back()->m_resRef = CResRef(szName);
-        Game().m_gameAreas[nSlot] = m_aAreas.back().get();
+        CGameArea& area = *m_aAreas.back();
+        area.m_bAreaLoaded = TRUE;
+        area.m_fadeColour = AreaColour(nSlot);
+        area.m_nFadeLength = 1;
+        area.m_cOmnara.bWEDAttached = TRUE;
+        area.m_cOmnara.nAreaX = 2000;
+        area.m_cOmnara.nAreaY = 1500;
+        area.m_cOmnara.nNewX = 100;
+        area.m_cOmnara.nNewY = 80;
+        Game().m_gameAreas[nSlot] = &area;
+        DrawAgain(nSlot);
     }
+
+    // The area's drawing: one waiting fade step.
+    void DrawAgain(INT nSlot) { Game().m_gameAreas[nSlot]->m_nFadeCounter = 1; }
+    BOOL Drawn(INT nSlot) { return Game().m_gameAreas[nSlot]->m_nFadeCounter == 0; }
 
     void AddCreature(INT nSlot, const std::string& sPortrait)
     {
@@ -246,7 +268,7 @@ TEST(COmnGameRenderTest, ThumbnailAtEachResolution)
         { 800, { 144, 66, 656, 450 } },
         { 1024, { 256, 150, 768, 534 } },
     };
-    const std::vector<DWORD> aExpected = BoxAverage(512, 384, 5, CScreenWorld::GradientColor);
+    const std::vector<DWORD> aExpected = BoxAverage(512, 384, 5, [](LONG, LONG) { return DWORD(AreaColour(0)); });
     for (const Case& k : cases) {
         SCOPED_TRACE(k.nResolution);
         RenderBed bed(k.nResolution);
@@ -276,15 +298,15 @@ TEST(COmnGameRenderTest, ThumbnailAtEachResolution)
         EXPECT_EQ(bed.Mode().m_nBrightnessCorrection, 40);
         EXPECT_EQ(bed.Mode().m_nGammaCorrection, 5);
         EXPECT_EQ(layer.pTiles[0]->bFlags & CResVRamTile::VRAM_VALID, 0);
-        EXPECT_EQ(CStandInLog::Count("CScreenWorld::RenderAreaToSurface ZZAREA"), 1);
+        EXPECT_TRUE(bed.Drawn(0));
         EXPECT_FALSE(g_pTessel->cDimm.IsDirectoryListed(bed.Game().GetSaveGameFolder()));
         EXPECT_EQ(bed.Game().m_bGetScreenShot.load(), 0u);
         EXPECT_TRUE(bed.Game().m_sScreenShotName.IsEmpty());
 
         // Nothing more at the next frame.
-        CStandInLog::Clear();
+        bed.DrawAgain(0);
         bed.Game().SynchronousUpdate();
-        EXPECT_EQ(CStandInLog::Count("CScreenWorld::RenderAreaToSurface ZZAREA"), 0);
+        EXPECT_FALSE(bed.Drawn(0));
     }
 }
 
@@ -335,18 +357,20 @@ TEST(COmnGameRenderTest, AreaPictured)
     REQUIRE_SAVE_FOLDER(sFolder);
     bed.AddArea(3, "ZZOTHER");
     bed.Frame("zzother");
+    EXPECT_TRUE(bed.Drawn(3));
+    EXPECT_FALSE(bed.Drawn(0));
+    EXPECT_EQ(bed.Read(sFolder, "TAVREL.BMP").Pixel(50, 40), AreaColour(3));
     bed.Frame("ZZGONE");
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::RenderAreaToSurface"),
-        std::vector<std::string>(
-            { "CScreenWorld::RenderAreaToSurface ZZOTHER", "CScreenWorld::RenderAreaToSurface ZZAREA" }));
+    EXPECT_TRUE(bed.Drawn(0));
+    EXPECT_EQ(bed.Read(sFolder, "TAVREL.BMP").Pixel(50, 40), AreaColour(0));
 
     std::filesystem::remove_all(sFolder);
     std::filesystem::create_directories(sFolder);
     bed.Game().m_gameAreas[0] = nullptr;
-    CStandInLog::Clear();
+    bed.DrawAgain(3);
     bed.Frame("ZZGONE");
     EXPECT_EQ(bed.Files(sFolder), std::vector<std::string>());
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::").size(), 0u);
+    EXPECT_FALSE(bed.Drawn(3));
     EXPECT_EQ(bed.Game().m_bGetScreenShot.load(), 0u);
     EXPECT_TRUE(bed.Game().m_sScreenShotName.IsEmpty());
 }
@@ -382,15 +406,16 @@ TEST(COmnGameRenderTest, AHeldMemberPutsThePicturesOffToALaterFrame)
         }
         bed.Game().SynchronousUpdate();
         EXPECT_EQ(bed.Files(sFolder), std::vector<std::string>());
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::").size(), 0u);
+        EXPECT_FALSE(bed.Drawn(0));
+        EXPECT_FALSE(bed.Drawn(3));
         EXPECT_EQ(bed.Game().m_bGetScreenShot.load(), 1u);
         EXPECT_EQ(std::string(static_cast<const char*>(bed.Game().m_sScreenShotName)), f.szWaiting);
     }
     objects.ReleaseDeny(idHeld, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     bed.Game().SynchronousUpdate();
     EXPECT_EQ(bed.Files(sFolder), std::vector<std::string>({ "PORTRT0.BMP", "PORTRT1.BMP", "TAVREL.BMP" }));
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::RenderAreaToSurface"),
-        std::vector<std::string>({ "CScreenWorld::RenderAreaToSurface ZZOTHER" }));
+    EXPECT_TRUE(bed.Drawn(3));
+    EXPECT_FALSE(bed.Drawn(0));
     EXPECT_EQ(bed.Game().m_bGetScreenShot.load(), 0u);
 }
 

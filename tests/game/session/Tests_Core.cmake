@@ -5,3 +5,5 @@ target_sources(game_tests PRIVATE
   session/CGameSaveInputModeTest.cpp
   # The debug animation keys.
   session/COmnGameDebugAnimationTest.cpp)
+# The disc-swap overlay.
+target_sources(game_tests PRIVATE session/CSwitchCDStatusTest.cpp)

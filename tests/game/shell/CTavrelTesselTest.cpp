@@ -280,7 +280,8 @@ TEST(CTavrelTesselTest, ConstructionFitsTheLoadingScreenAndTheDiscPrompt)
     const struct {
         int nResolution;
         BOOL bDoubled;
-    } aCases[] = { { 640, FALSE }, { 1024, FALSE }, { 1280, TRUE }, { 2048, TRUE } };
+        LONG nFirstLineY; // the overlay's first line, the 640 x 480 design centred (and doubled)
+    } aCases[] = { { 640, FALSE, 175 }, { 1024, FALSE, 319 }, { 1280, TRUE, 350 }, { 2048, TRUE, 638 } };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.nResolution);
         ShellFixture shell;
@@ -293,7 +294,7 @@ TEST(CTavrelTesselTest, ConstructionFitsTheLoadingScreenAndTheDiscPrompt)
         EXPECT_EQ(app.m_cLoadingStatus.m_bLayoutDoubled, c.bDoubled);
         EXPECT_EQ(app.m_cLoadingStatus.m_layout.nFrameWidth, c.bDoubled ? 1280 : 640);
         EXPECT_EQ(app.m_cLoadingStatus.m_layout.nSlotY, c.bDoubled ? 740 : 370);
-        EXPECT_EQ(CStandInLog::Count("CSwitchCDStatus::InitLayout"), 1);
+        EXPECT_EQ(app.m_cSwitchCDStatus.m_aLineY[0], c.nFirstLineY);
         PlResetTestHooks();
     }
 }
@@ -415,11 +416,11 @@ TEST(CTavrelTesselTest, KeymapEditor)
 
     // The activation handler starts it into the options screen's record.
     ASSERT_NE(app.m_pEngineOptions, nullptr);
-    EXPECT_EQ(app.m_pEngineOptions->m_keymapProcessInfo.dwProcessId, 0u);
+    EXPECT_EQ(app.m_pEngineOptions->m_piKeymapTool.dwProcessId, 0u);
     app.m_bKeymapRequest = TRUE;
     app.OnActivateApp(NULL, FALSE);
     EXPECT_FALSE(app.m_bKeymapRequest);
-    EXPECT_NE(app.m_pEngineOptions->m_keymapProcessInfo.dwProcessId, 0u);
+    EXPECT_NE(app.m_pEngineOptions->m_piKeymapTool.dwProcessId, 0u);
     const auto deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (access(sArgs.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline2) {
         std::this_thread::yield();

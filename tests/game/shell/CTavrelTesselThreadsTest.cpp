@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,9 @@ class CRecordingTavrelTessel : public CTavrelTessel {
 public:
     void AsynchronousUpdate(UINT, UINT, DWORD, DWORD, DWORD) override
     {
+        if (m_fnDuringUpdate) {
+            m_fnDuringUpdate();
+        }
         m_aUpdateTicks.push_back(GetTickCount());
         if (m_bExitDuringUpdate) {
             m_hLoopThread = m_hThreads[m_nThreads - 1];
@@ -39,6 +43,8 @@ public:
     }
 
     std::vector<DWORD> m_aUpdateTicks;
+    // Run at the start of each update, on the loop's thread (none by default).
+    std::function<void()> m_fnDuringUpdate;
     BOOL m_bExitDuringUpdate = FALSE;
     HANDLE m_hLoopThread = NULL;
     std::atomic<int> m_nUpdates { 0 };
@@ -195,6 +201,69 @@ TEST_F(CTavrelTesselThreadsTest, AnExitDuringAnUpdateSuspendsTheBodyUntilResumed
     }
     loop.join();
     EXPECT_EQ(m_pApp->m_nUpdates.load(), 1);
+}
+
+// A hold (the main thread's frame that must see the game stand still) waits for the running
+// update and keeps the next one out until it ends; a hold whose caller learns that the game loop
+// waits for it gives up at once; inside the update a hold holds at once. The clock stands still
+// here, so only the game loop's progress decides.
+TEST_F(CTavrelTesselThreadsTest, AHoldWaitsForTheRunningUpdateAndKeepsTheNextOneOut)
+{
+    std::atomic<bool> bInUpdate { false };
+    std::atomic<bool> bMayEnd { false };
+    std::atomic<bool> bHeldInside { false };
+    m_pApp->m_fnDuringUpdate = [&] {
+        {
+            CGameLoopBody::CHold inside(0, NULL);
+            bHeldInside = inside.IsHeld() != FALSE;
+        }
+        bInUpdate = true;
+        while (!bMayEnd) {
+            std::this_thread::yield();
+        }
+    };
+    m_pApp->m_bFrameStepRequest = TRUE;
+    std::thread loop([this] { EXPECT_TRUE(Body().Step()); });
+    while (!bInUpdate) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(bHeldInside.load());
+
+    // The game loop waits for this thread: the hold gives up, and the update goes on.
+    {
+        CGameLoopBody::CHold refused(60000, [] { return TRUE; });
+        EXPECT_FALSE(refused.IsHeld());
+    }
+
+    std::atomic<bool> bHeld { false };
+    std::atomic<int> nUpdatesWhenHeld { -1 };
+    std::atomic<bool> bMayRelease { false };
+    std::thread holder([&] {
+        CGameLoopBody::CHold hold(60000, NULL);
+        bHeld = hold.IsHeld() != FALSE;
+        nUpdatesWhenHeld = m_pApp->m_nUpdates.load();
+        while (!bMayRelease) {
+            std::this_thread::yield();
+        }
+    });
+    bMayEnd = true;
+    loop.join();
+    while (nUpdatesWhenHeld.load() < 0) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(bHeld.load());
+    EXPECT_EQ(nUpdatesWhenHeld.load(), 1);
+
+    // While the hold lasts a new update does not start; it runs once the hold ends.
+    m_pApp->m_fnDuringUpdate = nullptr;
+    m_pApp->m_bFrameDone = TRUE;
+    m_pApp->m_bFrameStepRequest = TRUE;
+    std::thread next([this] { EXPECT_TRUE(Body().Step()); });
+    EXPECT_EQ(m_pApp->m_nUpdates.load(), 1);
+    bMayRelease = true;
+    holder.join();
+    next.join();
+    EXPECT_EQ(m_pApp->m_nUpdates.load(), 2);
 }
 
 TEST_F(CTavrelTesselThreadsTest, NetworkBodyWaitsForASessionAndServicesIt)

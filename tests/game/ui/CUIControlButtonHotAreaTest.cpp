@@ -60,13 +60,6 @@ TEST_F(CUIControlButtonHotAreaTest, HotAreaActsAtThePressWithoutCapture)
     EXPECT_EQ(pHot->m_nPresses, 1);
     EXPECT_EQ(pBelow->m_nPresses, 1);
     Manager().OnLButtonUp(20, 15);
-
-    // The screens' hot areas record their help-text action.
-    CStandInLog::Clear();
-    auto* pOptions = AddButton<CUIControlButtonOptionsHotArea>(pPanel, 35, 200, 10, 50, 20);
-    EXPECT_TRUE(pOptions->OnLButtonDown(5, 5));
-    EXPECT_EQ(Calls({ "CUIControlButtonOptionsHotArea::" }),
-        std::vector<std::string> { "CUIControlButtonOptionsHotArea::OnLButtonPressed 35" });
 }
 
 TEST_F(CUIControlButtonHotAreaTest, DisabledJournalNoteIgnoresTheMouse)

@@ -1,5 +1,6 @@
 // The world screen's services for the console: the selection group's area move and experience,
-// party gold and the debug screens, on the console's test world.
+// party gold and the debug screens, on the console's test world; the save-game thumbnail's
+// drawing of an area, on a started application with a 32-bit display.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "CAIAction.h"
 #include "CAIGroup.h"
 #include "CGameObjectArray.h"
+#include "CGameArea.h"
 #include "CGameObjectArrayTestHooks.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -16,8 +18,10 @@
 #include "CScreenMultiPlayer.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
+#include "COmnara.h"
 #include "CTavrelTessel.h"
 #include "LuaTestWorld.h"
+#include "UiTestBed.h"
 
 namespace {
 
@@ -194,6 +198,85 @@ TEST_F(CScreenWorldServicesTest, MissingGameOrScreensAreAssertions)
             m_world.World().CreateEngine(0);
         },
         kAssertion); // pMultiPlayer != NULL
+}
+
+// The thumbnail draws the whole screen-shot rectangle with the area as the player sees it, and
+// leaves the area's viewport rectangle and view position exactly as they were, also at the edges
+// where the larger rectangle clamps the view. NULL draws the visible area; an area without a map
+// draws nothing and keeps its view. The area draws itself here as a waiting fade: its viewport
+// rectangle filled with the fade colour.
+TEST(CScreenWorldSaveThumbnailTest, DrawsTheScreenShotRectangleAndRestoresTheView)
+{
+    constexpr COLORREF FADE = RGB(10, 200, 30);
+    constexpr DWORD FADE_PIXEL = 0x000AC81E;
+    constexpr INT AREA_W = 2000;
+    constexpr INT AREA_H = 1500;
+    // The display's layout places the rectangles.
+    UiTestBed bed;
+    bed.Start(640);
+    const RECT rSmall = COmnara::VIEWPORT_RECT_2; // shorter than the screen-shot rectangle
+    const RECT rShot = COmnara::VIEWPORT_RECT_7; // 512 x 384
+    ASSERT_LT(rSmall.bottom - rSmall.top, rShot.bottom - rShot.top);
+    struct Case {
+        const char* szWhat;
+        BOOL bPassNull;
+        BOOL bMap;
+        RECT rView;
+        INT x;
+        INT y;
+    } cases[] = {
+        { "the middle of the area", FALSE, TRUE, rSmall, 300, 200 },
+        { "the bottom right corner of a short viewport", FALSE, TRUE, rSmall, AREA_W - (rSmall.right - rSmall.left),
+            AREA_H - (rSmall.bottom - rSmall.top) },
+        { "the top left corner", FALSE, TRUE, rShot, 0, 0 },
+        { "NULL: the visible area", TRUE, TRUE, rSmall, 64, 640 },
+        { "no map attached", FALSE, FALSE, rSmall, 120, 90 },
+    };
+    CScreenWorld world;
+    bed.App().m_pEngineWorld = &world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameArea area(0);
+        area.m_pGame = &bed.Game();
+        area.m_resRef = CResRef("ZZTHUMB");
+        area.m_bAreaLoaded = TRUE;
+        area.m_nFadeCounter = 1;
+        area.m_nFadeLength = 1;
+        area.m_fadeColour = FADE;
+        COmnara& view = area.m_cOmnara;
+        view.bWEDAttached = c.bMap;
+        view.nAreaX = AREA_W;
+        view.nAreaY = AREA_H;
+        view.rViewPort = c.rView;
+        view.nNewX = c.x;
+        view.nNewY = c.y;
+        bed.Game().m_gameAreas[0] = &area;
+        bed.Game().m_nVisibleArea = 0;
+        bed.Fill(UiTestBed::SENTINEL);
+
+        world.RenderAreaForSave(c.bPassNull ? nullptr : &area);
+
+        const CRect rAfter = view.rViewPort;
+        EXPECT_EQ(rAfter, CRect(c.rView));
+        INT x = -1;
+        INT y = -1;
+        view.GetViewPosition(x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        const DWORD nInside = c.bMap ? FADE_PIXEL : UiTestBed::SENTINEL;
+        const POINT aInside[] = { { rShot.left, rShot.top }, { rShot.right - 1, rShot.bottom - 1 },
+            { rShot.left + 5, rSmall.bottom + 10 } };
+        for (const POINT& pt : aInside) {
+            EXPECT_EQ(bed.Pixel(pt.x, pt.y), nInside) << pt.x << "," << pt.y;
+        }
+        EXPECT_EQ(bed.Pixel(rShot.left - 1, rShot.top), UiTestBed::SENTINEL);
+        EXPECT_EQ(bed.Pixel(rShot.left, rShot.bottom), UiTestBed::SENTINEL);
+        EXPECT_EQ(area.m_nFadeCounter, c.bMap ? 0 : 1);
+
+        bed.Game().m_gameAreas[0] = nullptr;
+        view.bWEDAttached = FALSE;
+    }
+    bed.App().m_pEngineWorld = nullptr;
 }
 
 } // namespace

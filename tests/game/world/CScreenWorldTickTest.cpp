@@ -32,6 +32,7 @@
 #include "CScreenWizSpell.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
+#include "CSoundChannel.h"
 #include "CSessionNetworkDouble.h"
 #include "CScreenWorldMap.h"
 #include "CSessionNetworkDouble.h"
@@ -1149,6 +1150,79 @@ TEST_F(CScreenWorldGameTickTest, TheDeathSequenceStartsWhenNobodyStands)
     }
 }
 
+// When the party-death countdown runs out, outside a session or on the host, the cut scene ends
+// (no cut-scene input, no cut scene) and "DEATHAND" plays at once, not queued; a client waits for
+// the host's movie and changes nothing.
+TEST_F(CScreenWorldGameTickTest, TheDeathCountdownEndsWithTheDeathMovieOutsideASessionOrOnTheHost)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    struct {
+        const char* szCase;
+        BOOL bSession;
+        BOOL bHost;
+        DWORD nCountdown;
+        BOOL bPlays;
+    } const aCases[] = {
+        { "alone", FALSE, FALSE, 1, TRUE },
+        { "host", TRUE, TRUE, 1, TRUE },
+        { "client", TRUE, FALSE, 1, FALSE },
+        { "alone, still counting", FALSE, FALSE, 2, FALSE },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        TearDown();
+        AddMember(pArea);
+        if (c.bSession) {
+            Session(c.bHost);
+        }
+        m_pGame->m_gameSave.m_mode = 0x1016E;
+        m_pGame->m_gameSave.m_cutScene = 1;
+        m_pGame->m_nDeathCountdown = c.nCountdown;
+        m_pWorld->m_bDeathMovieQueued = FALSE;
+        CStandInLog::Clear();
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pGame->m_nDeathCountdown, c.nCountdown - 1);
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::PlayMovie "),
+            c.bPlays ? std::vector<std::string>({ "CScreenWorld::PlayMovie DEATHAND 0 0" }) : std::vector<std::string>());
+        EXPECT_EQ(m_pGame->m_gameSave.m_mode != 0x1016Eu, c.bPlays);
+        EXPECT_EQ(m_pGame->m_gameSave.m_cutScene, c.bPlays ? 0 : 1);
+    }
+    m_pGame->m_gameSave.m_cutScene = 0;
+    m_pGame->m_nDeathCountdown = 0;
+}
+
+// A channel of the mixer for the time of a test (the fixture sets no sound up): appended to the
+// mixer's channels and taken out again.
+class CScopedMixerChannel {
+public:
+    CScopedMixerChannel()
+    {
+        CSoundMixer& mixer = g_pTessel->cSoundMixer;
+        m_nIndex = mixer.m_aChannels.GetSize();
+        mixer.m_aChannels.Add(&m_channel);
+    }
+    ~CScopedMixerChannel() { g_pTessel->cSoundMixer.m_aChannels.RemoveAt(m_nIndex); }
+    CSoundChannel m_channel;
+
+private:
+    int m_nIndex = 0;
+};
+
+// Every tick that runs to its end counts the mixer's channel holds down by one.
+TEST_F(CScreenWorldGameTickTest, EachTickCountsTheChannelHoldsDown)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    CScopedMixerChannel held;
+    CSoundChannel* pChannel = &held.m_channel;
+    pChannel->m_nHoldCount = 2;
+    const INT aAfter[] = { 1, 0, 0 };
+    for (INT nExpected : aAfter) {
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(pChannel->m_nHoldCount, nExpected);
+    }
+}
+
 TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
 {
     CGameArea* pFirst = LoadInto(0, "ZZFIRST");
@@ -1397,7 +1471,6 @@ TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled
     // Nothing else ran in that tick.
     EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 3);
     EXPECT_FALSE(WeatherStepped(*m_pWorld));
-    EXPECT_EQ(ScreenWorldTickCount("CSoundMixer::UpdateChannelTimers"), 0);
     m_fx.ServeFrames(FALSE);
 }
 

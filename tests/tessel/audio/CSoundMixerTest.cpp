@@ -223,6 +223,30 @@ TEST_F(CSoundMixerTest, Dimming)
     EXPECT_EQ(Mixer().GetChannelVolume(3), 100);
 }
 
+// The tick's channel timers: a held channel that does not loop counts down to 0 and stays there;
+// a looping one keeps its count.
+TEST_F(CSoundMixerTest, ChannelTimers)
+{
+    Start();
+    CSoundChannel* pHeld = Mixer().GetChannel(2);
+    CSoundChannel* pLooping = Mixer().GetChannel(3);
+    CSoundChannel* pFree = Mixer().GetChannel(4);
+    ASSERT_NE(pHeld, nullptr);
+    ASSERT_NE(pLooping, nullptr);
+    ASSERT_NE(pFree, nullptr);
+    EXPECT_EQ(pHeld->m_nHoldCount, 0);
+    pHeld->m_nHoldCount = 2;
+    pLooping->m_nHoldCount = 2;
+    pLooping->m_bLooping = 1;
+    const INT aHeld[] = { 1, 0, 0 };
+    for (INT nExpected : aHeld) {
+        Mixer().UpdateChannelTimers();
+        EXPECT_EQ(pHeld->m_nHoldCount, nExpected);
+        EXPECT_EQ(pLooping->m_nHoldCount, 2);
+        EXPECT_EQ(pFree->m_nHoldCount, 0);
+    }
+}
+
 // Sounds of an area play only while it is current (or none is); the all-ones value lets only
 // sounds without area play. A change of area drops the old area's one-shot sounds and parks its
 // looping ones, which come back with it.

@@ -1,6 +1,4 @@
-// CScreenWorld: stand-ins of the session and other services the tick and the pause use that are
-// not built yet. Each stand-in records its call in CStandInLog. Also the game's status
-// line of the logs.
+// CScreenWorld: the game's status line of the logs.
 #include "CScreenWorld.h"
 
 #include "CGameArea.h"
@@ -11,7 +9,6 @@
 #include "CScreenCreateChar.h"
 #include "CScreenLoad.h"
 #include "CScreenStart.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "TsLog.h"
@@ -22,10 +19,6 @@
 #include "win32/VirtualKeys.h"
 
 #include <string>
-
-void CScreenWorld::StandInCall(const char* szName) { CStandInLog::Add("%s", szName); }
-
-
 
 // ---- the status line -------------------------------------------------------------------------------
 
