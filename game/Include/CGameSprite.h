@@ -203,6 +203,12 @@ public:
     // Whether the creature is present at the hour of the world time.
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
+    // Test hook: when set, StartSpriteEffect, UpdateButtonArray and SetModalState pass it one
+    // line on entry naming the call, the creature's id and the arguments
+    // ("CGameSprite::SetModalState 12 1 0"), so that the effect, item and action-bar tests can see
+    // the calls other code makes. Production code never sets it; called on the caller's thread.
+    static void (*s_pfnTrace)(const char* szLine);
+
     // ---- behaviour stand-ins ----
     // The creature completion's services: sound channels, overlays, sound-set texts.
     void SetSoundChannels();
