@@ -317,50 +317,6 @@ public:
     BOOL Display()
     {
         if (m_pScreen != nullptr) {
-// ---- store rows ----
-//
-//   BM_StoreRowsRender     four store rows drawn: an icon each, a stack of 20, a chosen count of
-//                          5, the "STORTIN2" tint of an unidentified item and the "STORTINT" tint of
-//                          an unusable one (the rows' own Render, under the render lock)
-//   BM_StoreRowsIconsOnly  the same four icons with the same numbers drawn by four plain
-//                          CIcon::RenderIcon calls
-
-constexpr WORD STORE_ROW = 36;
-
-// The test bed with the items' icon and the tints, a store screen whose buy-and-sell panel holds
-// four rows of the icon's size, each showing its item.
-class CStoreRowsBench {
-public:
-    CStoreRowsBench()
-    {
-        m_bed.Set().Record("BNSICON", "BAM", IconBam(2));
-        m_bed.Set().Record("STORTINT", "BAM", IconBam(1));
-        m_bed.Set().Record("STORTIN2", "BAM", IconBam(1));
-        m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
-        SItmFile item = ItemPresets::Item("DMGEM");
-        item.sInventoryIcon = "BNSICON";
-        item.nMaxStackAmount = 20;
-        m_bed.Set().Record("BNSITEM", "ITM", ItemPresets::Bytes(item));
-        m_bed.Build();
-    }
-
-    ~CStoreRowsBench()
-    {
-        if (m_pStore != nullptr) {
-            for (CUIControlButtonStoreItemRow* pRow : m_aRows) {
-                pRow->SetItem(nullptr);
-            }
-            m_pStore->DestroyStoreItems(TRUE);
-            m_pStore->m_cUIManager.UnInit();
-            m_pApp->m_pEngineStore = nullptr;
-            m_pStore.reset();
-        }
-        m_bed.StopDisplay();
-    }
-
-    BOOL Display()
-    {
-        if (m_pStore != nullptr) {
             return TRUE;
         }
         if (!m_bed.StartDisplay(EVidFormat::BPP32)) {
@@ -492,6 +448,56 @@ BENCHMARK(BM_AreaMapMarkerBlink)->Unit(benchmark::kMicrosecond);
 
 const CBenchRatio s_ratioAreaMap("BM_AreaMapFrame", "BM_AreaMapMosaicOnly");
 const CBenchRatio s_ratioBlink("BM_AreaMapMarkerBlink", "BM_AreaMapFrame");
+
+// ---- store rows ----
+//
+//   BM_StoreRowsRender     four store rows drawn: an icon each, a stack of 20, a chosen count of
+//                          5, the "STORTIN2" tint of an unidentified item and the "STORTINT" tint of
+//                          an unusable one (the rows' own Render, under the render lock)
+//   BM_StoreRowsIconsOnly  the same four icons with the same numbers drawn by four plain
+//                          CIcon::RenderIcon calls
+
+constexpr WORD STORE_ROW = 36;
+
+// The test bed with the items' icon and the tints, a store screen whose buy-and-sell panel holds
+// four rows of the icon's size, each showing its item.
+class CStoreRowsBench {
+public:
+    CStoreRowsBench()
+    {
+        m_bed.Set().Record("BNSICON", "BAM", IconBam(2));
+        m_bed.Set().Record("STORTINT", "BAM", IconBam(1));
+        m_bed.Set().Record("STORTIN2", "BAM", IconBam(1));
+        m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
+        SItmFile item = ItemPresets::Item("DMGEM");
+        item.sInventoryIcon = "BNSICON";
+        item.nMaxStackAmount = 20;
+        m_bed.Set().Record("BNSITEM", "ITM", ItemPresets::Bytes(item));
+        m_bed.Build();
+    }
+
+    ~CStoreRowsBench()
+    {
+        if (m_pStore != nullptr) {
+            for (CUIControlButtonStoreItemRow* pRow : m_aRows) {
+                pRow->SetItem(nullptr);
+            }
+            m_pStore->DestroyStoreItems(TRUE);
+            m_pStore->m_cUIManager.UnInit();
+            m_pApp->m_pEngineStore = nullptr;
+            m_pStore.reset();
+        }
+        m_bed.StopDisplay();
+    }
+
+    BOOL Display()
+    {
+        if (m_pStore != nullptr) {
+            return TRUE;
+        }
+        if (!m_bed.StartDisplay(EVidFormat::BPP32)) {
+            return FALSE;
+        }
         m_pApp = g_pTavrelTessel;
         m_pStore = std::make_unique<CScreenStore>();
         m_pApp->m_pEngineStore = m_pStore.get();

@@ -22,6 +22,8 @@ namespace {
 
 CVidMode* VideoMode() { return g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr; }
 
+BOOL Is3dAccelerated() { return g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated(); }
+
 BOOL PickPending()
 {
     CScreenMap* pScreen = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineMap : nullptr;
@@ -192,16 +194,64 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
     }
     const LONG n = IsDoubleSize() ? 6 : 3;
     const COLORREF rgbFog = pVidMode->ApplyBrightnessContrast(RGB(0x03, 0x01, 0x03)) | 0xFF000000;
-    const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL | 0x01;
     const std::vector<POINT>* aShapes = FogShapes(n == 6);
-    // The dark points of a row of cells are drawn in one call.
+    // The dark points of the cells of row `row` from col0 to col1, relative to (xBase, yBase).
     std::vector<POINT> aPoints;
     aPoints.reserve(static_cast<size_t>(36) * map.m_nWidth);
+    auto rowPoints = [&](LONG row, LONG col0, LONG col1, LONG xBase, LONG yBase) {
+        aPoints.clear();
+        const LONG y = ptOrigin.y + row * n - yBase;
+        for (LONG col = col0; col < col1; col++) {
+            const LONG x = ptOrigin.x + col * n - xBase;
+            for (const POINT& pt : aShapes[map.GetTileCode(row * map.m_nWidth + col) & 0x0F]) {
+                aPoints.push_back(POINT { x + pt.x, y + pt.y });
+            }
+        }
+    };
+    // The cells meeting rectangle r, on the cell grid, inside the visibility map.
+    auto cellsOf = [&](const RECT& r, LONG& col0, LONG& row0, LONG& col1, LONG& row1) {
+        col0 = std::max<LONG>(0, (r.left - ptOrigin.x) / n);
+        row0 = std::max<LONG>(0, (r.top - ptOrigin.y) / n);
+        col1 = std::min<LONG>(map.m_nWidth, (r.right - ptOrigin.x + n - 1) / n);
+        row1 = std::min<LONG>(map.m_nHeight, (r.bottom - ptOrigin.y + n - 1) / n);
+    };
+    // In memory the fog's points go straight onto the back surface: the FX surface's keyed copy
+    // would put the same values in the same places, as long as the fog's value is not the colour
+    // key itself (then the copy would leave them out, and so does the FX path below).
+    if (!Is3dAccelerated() && pVidMode->ConvertToSurfaceColor(rgbFog) != pVidMode->m_dwColorKey) {
+        if (!pVidMode->BKLock(rClip)) {
+            return TRUE;
+        }
+        const RECT rLocal { 0, 0, rClip.right - rClip.left, rClip.bottom - rClip.top };
+        LONG col0, row0, col1, row1;
+        cellsOf(rClip, col0, row0, col1, row1);
+        for (LONG row = row0; row < row1; row++) {
+            rowPoints(row, col0, col1, rClip.left, rClip.top);
+            if (!aPoints.empty()) {
+                pVidMode->BKDrawPoints(aPoints.data(), static_cast<INT>(aPoints.size()), rLocal, rgbFog, FALSE);
+            }
+        }
+        pVidMode->BKUnlock();
+        return TRUE;
+    }
+    const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL | 0x01;
     for (LONG top = rClip.top; top < rClip.bottom; top += CVIDOMN_FX_HEIGHT) {
         for (LONG left = rClip.left; left < rClip.right; left += CVIDOMN_FX_WIDTH) {
             const RECT rPiece { left, top, std::min<LONG>(left + CVIDOMN_FX_WIDTH, rClip.right),
                 std::min<LONG>(top + CVIDOMN_FX_HEIGHT, rClip.bottom) };
             const RECT rFx { 0, 0, rPiece.right - rPiece.left, rPiece.bottom - rPiece.top };
+            LONG col0, row0, col1, row1;
+            cellsOf(rPiece, col0, row0, col1, row1);
+            // A piece of explored ground only: its keyed copy would leave the back surface as it is.
+            BOOL bDark = FALSE;
+            for (LONG row = row0; row < row1 && !bDark; row++) {
+                for (LONG col = col0; col < col1 && !bDark; col++) {
+                    bDark = !aShapes[map.GetTileCode(row * map.m_nWidth + col) & 0x0F].empty();
+                }
+            }
+            if (!bDark) {
+                continue;
+            }
             if (!pVidMode->FXPrep(rFx, dwFlags, POINT { rPiece.left, rPiece.top }, POINT { 0, 0 }, rClip)) {
                 continue;
             }
@@ -209,20 +259,8 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
                 WarningFailed(__LINE__, __FILE__, "FALSE", nullptr);
                 continue;
             }
-            // The cells meeting the piece, on the cell grid, inside the visibility map.
-            const LONG col0 = std::max<LONG>(0, (rPiece.left - ptOrigin.x) / n);
-            const LONG row0 = std::max<LONG>(0, (rPiece.top - ptOrigin.y) / n);
-            const LONG col1 = std::min<LONG>(map.m_nWidth, (rPiece.right - ptOrigin.x + n - 1) / n);
-            const LONG row1 = std::min<LONG>(map.m_nHeight, (rPiece.bottom - ptOrigin.y + n - 1) / n);
             for (LONG row = row0; row < row1; row++) {
-                aPoints.clear();
-                const LONG y = ptOrigin.y + row * n - rPiece.top;
-                for (LONG col = col0; col < col1; col++) {
-                    const LONG x = ptOrigin.x + col * n - rPiece.left;
-                    for (const POINT& pt : aShapes[map.GetTileCode(row * map.m_nWidth + col) & 0x0F]) {
-                        aPoints.push_back(POINT { x + pt.x, y + pt.y });
-                    }
-                }
+                rowPoints(row, col0, col1, rPiece.left, rPiece.top);
                 if (!aPoints.empty()) {
                     pVidMode->FXDrawPoints(aPoints.data(), static_cast<INT>(aPoints.size()), rFx, rgbFog, FALSE);
                 }

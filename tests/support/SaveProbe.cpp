@@ -410,9 +410,9 @@ void PrintAreaProjectiles(const std::vector<BYTE>& aArea)
 
 // Area mode (see the top). The game object holds the save's game record already.
 // ---- area notes ----
-// The area's notes, their texts read with the save's override pair (copied aside: opening may
-// write).
-void PrintAreaNotes(const CGameArea& area, const std::filesystem::path& save)
+// The area's notes, their texts read with the save's override pair (the bytes of its header and
+// text files, from the save's archive; copied aside: opening may write).
+void PrintAreaNotes(const CGameArea& area, const std::vector<BYTE>& aHeader, const std::vector<BYTE>& aText)
 {
     namespace fs = std::filesystem;
     char szTemplate[] = "/tmp/saveprobe-notes-XXXXXX";
@@ -420,8 +420,6 @@ void PrintAreaNotes(const CGameArea& area, const std::filesystem::path& save)
     CTlkTable* pTlk = g_pTavrelTessel->GetTlkTable();
     if (bFolder) {
         const fs::path folder(szTemplate);
-        const std::vector<BYTE> aHeader = ReadFileNoCase(save, "default.toh");
-        const std::vector<BYTE> aText = ReadFileNoCase(save, "default.tot");
         if (!aHeader.empty() && !aText.empty()) {
             std::ofstream(folder / "default.toh", std::ios::binary)
                 .write(reinterpret_cast<const char*>(aHeader.data()), static_cast<std::streamsize>(aHeader.size()));
@@ -470,6 +468,14 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
     if (g_pTessel->cDimm.ReadSaveArchive(CString((folder.string() + "/").c_str()), CString(save.string().c_str()))) {
         aArea = ReadFileNoCase(folder, std::string(szArea) + ".ARE");
     }
+    // The talk-table override pair travels in the archive with the areas (loose files of an older
+    // save are taken when the archive has none).
+    std::vector<BYTE> aOverrideHeader = ReadFileNoCase(folder, "default.toh");
+    std::vector<BYTE> aOverrideText = ReadFileNoCase(folder, "default.tot");
+    if (aOverrideHeader.empty() || aOverrideText.empty()) {
+        aOverrideHeader = ReadFileNoCase(save, "default.toh");
+        aOverrideText = ReadFileNoCase(save, "default.tot");
+    }
     fs::remove_all(folder, ec);
     if (aArea.empty()) {
         std::fprintf(stderr, "SaveProbe: the save holds no area %s\n", szArea);
@@ -492,7 +498,7 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
     pArea->UpdateVertLists();
     PrintAreaObjects(game, *pArea, bCreatures);
     PrintAreaProjectiles(aArea);
-    PrintAreaNotes(*pArea, save);
+    PrintAreaNotes(*pArea, aOverrideHeader, aOverrideText);
     if (bCreatures) {
         CVariable* pVariables = nullptr;
         WORD nVariables = 0;

@@ -126,8 +126,8 @@ TEST(CDataSetBuilderTest, TheDemoSetReadsBackWhole)
              "replaces the packed one in data\\DEMOBASE.bif",
              "Archive 2: data\\DEMOART.bif (hd0,",
              "DMTILE.TIS    type 1003  locator 0x00204000  tile set 1 2 tiles of 5120 bytes",
-             // The highest fixed reference is the closing credits' last line 76044.
-             "Talk table dialog.tlk: 76045 entries (header: version \"V1  \", language 0, count 76045)",
+             // The highest fixed reference is the options screen's last caption 77146.
+             "Talk table dialog.tlk: 77147 entries (header: version \"V1  \", language 0, count 77147)",
              "Archive 3: data\\DEMORULE.bif (hd0,",
              "XPLEVEL  from data\\DEMORULE.bif    30 columns x 10 rows, default \"-1\"",
              "DEMOMSG  from override",

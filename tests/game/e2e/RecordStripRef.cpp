@@ -9,9 +9,11 @@
 //   MOSAIC       the panel's mosaic (its top-left at the panel's corner)
 //   PANEL_X/Y    the panel's corner in interface coordinates (the 640 x 480 interface, centred)
 //   BOX_X/Y/W/H  the control's box in the panel
-//   KIND         "label": one line as a label without alignment flags draws it (at the box's left,
-//                centred in its height); "lineN": line N (from 0) of a text display scrolled to
-//                its top (3 pixels in, lines one line height apart from the box's top)
+//   KIND         "label": one line as a label with the left flag draws it (at the box's left,
+//                centred in its height); "centred": one line as a label without alignment flags
+//                draws it (centred in its width and height); "lineN": line N (from 0) of a text
+//                display scrolled to its top (3 pixels in, lines one line height apart from the
+//                box's top)
 //   TEXT         the line
 //
 // The picture written is the label's whole box, or the band of the text display's line (its
@@ -59,7 +61,7 @@ struct SRequest {
     std::string sMosaic;
     POINT ptPanel;
     RECT rBox; // in the panel
-    int nLine; // -1: a label
+    int nLine; // -1: a label at the left, -2: a centred label
     CString sText;
 };
 
@@ -94,6 +96,10 @@ bool Compose(CVidMode* pMode, const POINT& ptOffset, const SRequest& r, RECT& rO
     rOut = rScreen;
     if (r.nLine < 0) {
         y = (static_cast<int>(rLocal.bottom) >> 1) - (nLineHeight >> 1);
+        if (r.nLine == -2) {
+            const int w = font.GetStringLength(r.sText, TRUE);
+            x = std::max(0, (static_cast<int>(rLocal.right) >> 1) - (w >> 1));
+        }
     } else {
         x = DISPLAY_INDENT;
         y = r.nLine * nLineHeight;
@@ -159,10 +165,12 @@ int main(int argc, char** argv)
     const std::string sKind = argv[10];
     if (sKind == "label") {
         request.nLine = -1;
+    } else if (sKind == "centred") {
+        request.nLine = -2;
     } else if (sKind.rfind("line", 0) == 0 && sKind.size() > 4) {
         request.nLine = atoi(sKind.c_str() + 4);
     } else {
-        fprintf(stderr, "shell_recordstrip: KIND is label or lineN\n");
+        fprintf(stderr, "shell_recordstrip: KIND is label, centred or lineN\n");
         return 2;
     }
     request.sText = CString(argv[11]);

@@ -30,10 +30,9 @@ BOOKS_WALK_MAGE_BOOK=${BOOKS_WALK_MAGE_BOOK:-1}
 BOOKS_WALK_AREA_MAP=${BOOKS_WALK_AREA_MAP:-1}
 BOOKS_WALK_STORE=${BOOKS_WALK_STORE:-1}
 BOOKS_WALK_SAVE=${BOOKS_WALK_SAVE:-1}
-# The store's gold label against the composer's strip: off, the label does not yet match it.
-BOOKS_CHECK_GOLD_LABEL=${BOOKS_CHECK_GOLD_LABEL:-0}
-# The note's text in the save: off, the save holds the note with an empty text.
-BOOKS_CHECK_NOTE_TEXT=${BOOKS_CHECK_NOTE_TEXT:-0}
+# The store's gold label against the composer's strip, the note's text in the save.
+BOOKS_CHECK_GOLD_LABEL=${BOOKS_CHECK_GOLD_LABEL:-1}
+BOOKS_CHECK_NOTE_TEXT=${BOOKS_CHECK_NOTE_TEXT:-1}
 # shellcheck source=XWindowWalk.sh
 source "$(dirname "$0")/XWindowWalk.sh"
 
@@ -70,6 +69,10 @@ right_click() { # CHU PANEL CONTROL
   "$XPROBE" --title "$TITLE" button 3 down button 3 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
     || fail "the window did not change after the right click on $1 $2 $3"
 }
+# The strip of the view that shows the area's top wall once the view stands at the area's top-left
+# corner: it holds no figure (the standing figures' own animation and the selection circles never
+# let a larger part of the view rest), so it is still exactly when the view no longer scrolls.
+VIEW_STILL="100 20 700 60"
 # The pointer's resting place for the pictures: the window's bottom-right corner, on no control.
 REST=(795 595)
 # Print Screen with the pointer at rest: the screenshot the next frame writes (54 + 800 x 600 x 3
@@ -134,8 +137,9 @@ x0, y0, x1, y1 = map(int, sys.argv[2:6])
 print(len({head[3][(y * w + x) * 3:(y * w + x) * 3 + 3] for y in range(y0, min(y1, h)) for x in range(x0, min(x1, w))}))
 PY
 }
-# A label of layout CHU drawn as the composer draws it (the panel's mosaic, the engine's font)
-# against the grab GRAB: the number of differing pixels, 0 when equal.
+# A label of layout CHU without alignment flags (centred) drawn as the composer draws it (the
+# panel's mosaic, the engine's font) against the grab GRAB: the number of differing pixels, 0 when
+# equal.
 label_difference() { # CHU PANEL CONTROL TEXT GRAB
   local sStrip=$WORK/strip-$1-$2-$3.ppm sPlace sBox
   sPlace=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" <<'PY'
@@ -146,7 +150,7 @@ print(p["mosaic"], p["x"], p["y"], c["x"], c["y"], c["width"], c["height"])
 PY
 ) || fail "no control $3 on panel $2 of $1"
   # shellcheck disable=SC2086
-  sBox=$("$RECORDSTRIP" "$WORK/set" 16 $sPlace label "$4" "$sStrip" 2>"$sStrip.txt" | grep '^box ') \
+  sBox=$("$RECORDSTRIP" "$WORK/set" 16 $sPlace centred "$4" "$sStrip" 2>"$sStrip.txt" | grep '^box ') \
     || fail "the strip of \"$4\" could not be composed: $(cat "$sStrip.txt")"
   python3 - "$5" "$sStrip" ${sBox#box } <<'PY'
 import sys
@@ -327,7 +331,7 @@ if ((BOOKS_WALK_STORE)); then
     wait_more_lines "$LOG" '^COmnButtonArray: state 109$' "$nGroups" 15 && break
   done
   ((nTry < 5)) || fail "= did not select the whole party"
-  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" 100 100 700 380 >/dev/null || fail "the view did not rest at the area's corner"
+  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" $VIEW_STILL >/dev/null || fail "the view did not rest at the area's corner"
   nReplies=$(count_lines '^Message: 1: \|')
   press_at 264 120 1 "Orla Quince"
   wait_more '^Message: 1: \|' "$nReplies" || fail "talking to Orla Quince showed no answer"
@@ -354,7 +358,7 @@ if ((BOOKS_WALK_SAVE)); then
   # top-left corner, the whole party sent there (the click twice, a few pixels apart, in case the
   # first is lost); the save is asked again while they walk.
   "$XPROBE" --title "$TITLE" move 700 480 key equal >/dev/null || fail "= could not be sent"
-  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" 100 100 700 380 >/dev/null || fail "the view did not rest at the area's corner"
+  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" $VIEW_STILL >/dev/null || fail "the view did not rest at the area's corner"
   for nX in 730 724; do
     pointer_to "$nX" 150 "the place out of the enemies' sight"
     "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click out of the enemies' sight could not be sent"

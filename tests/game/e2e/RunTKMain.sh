@@ -2531,10 +2531,18 @@ PY
   }
   # Moved and clicked in one call; the pointer then rests in the window's corner, outside every
   # panel, so that the pictures compared do not hold it.
+  # The click waits for the game to draw the pointer on the control before it presses, and for
+  # the drawing of the pointer moved one pixel aside after it (the game draws the pointer where
+  # its poll found it, so the click was polled too) before the pointer leaves: a click and the
+  # move away that fell between two polls would reach the game where the pointer went.
   press_on() { # SET PANEL CONTROL [FRACTION]
-    local xy
-    xy=$(chu_xy "$@")
-    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up move 790 590 >/dev/null || fail "the click on $*"
+    local nX nY sBox
+    read -r nX nY <<<"$(chu_xy "$@")"
+    sBox="$((nX - 12)) $((nY - 12)) $((nX + 13)) $((nY + 13))"
+    # shellcheck disable=SC2086
+    "$XPROBE" --title "$TITLE" hash $sBox move "$nX" "$nY" changed - "$PATIENCE" $sBox \
+      button 1 down button 1 up move $((nX + 1)) "$nY" changed - "$PATIENCE" $sBox move 790 590 >/dev/null \
+      || fail "the click on $*"
   }
   # popup_opens N SET PANEL CONTROL [FRACTION]: the click opens the options screen's popup N.
   popup_opens() {

@@ -112,7 +112,10 @@ TEST_F(DemoDataJournalTest, LayoutsHoldTheControlsTheScreensUse)
         CUIPanel* pNote = manager.GetPanel(5);
         ASSERT_NE(pNote, nullptr);
         EXPECT_NE(dynamic_cast<CUIControlButtonMapNoteDone*>(pNote->GetControl(0)), nullptr);
-        EXPECT_NE(dynamic_cast<CUIControlEditMultiLine*>(pNote->GetControl(1)), nullptr);
+        auto* pText = dynamic_cast<CUIControlEditMultiLine*>(pNote->GetControl(1));
+        ASSERT_NE(pText, nullptr);
+        // The note keeps the letters as typed (case mode 0), not turned to capitals.
+        EXPECT_EQ(pText->m_nCaseMode, 0);
         EXPECT_NE(dynamic_cast<CUIControlButtonMapNoteCancel*>(pNote->GetControl(2)), nullptr);
         EXPECT_NE(dynamic_cast<CUIControlButtonMapNoteDelete*>(pNote->GetControl(3)), nullptr);
         for (DWORD nId = 4; nId <= 11; nId++) {
