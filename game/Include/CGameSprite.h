@@ -869,8 +869,8 @@ public:
 
     // The action bar's reset for a change of this creature (CGameSprite_Buttons.cpp), only while
     // it is the one creature selected: with 255 unless the bar shows a choice list (states 101 to
-    // 106 and 111), with another state when the bar shows that state. Also recorded in
-    // CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>").
+    // 106 and 111), with another state when the bar shows that state. Passed to s_pfnTrace
+    // ("CGameSprite::UpdateButtonArray <id> <state>").
     void UpdateButtonArray(BYTE nState);
     // The colours are to be sent to the other machines (nothing reads it yet); the colour effects
     // and ranges to be rebuilt are the death block's m_bColorEffectsDirty and m_bColorRangesDirty.

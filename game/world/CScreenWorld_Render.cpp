@@ -6,7 +6,6 @@
 
 #include "CGameArea.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
