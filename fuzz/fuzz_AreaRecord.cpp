@@ -7,6 +7,11 @@
 // passes clicks on (0, 2, 3) with each pending cursor (those of the tables and one outside them),
 // the area is written (Marshal), the written record read into a second area and written again:
 // the second reading must accept and both writings must be the same bytes.
+// Ambient sounds and static animations are carried too: after the ticks every static of the area
+// is drawn once on a 16-bit back surface (the set holds the BAM ZZSTATIC, three sequences of 5, 2
+// and 1 frames, and the palette bitmap ZZSPAL), and the hostile records seeded (a sound with no
+// sound in use or twelve, waits of four billion seconds; a translucent blended static, one that
+// starts past the end of its sequences, a palette flag with an empty name) are taken cleanly.
 // The area's notes are then laid out on a hand-made map screen (panel 2 with the map control),
 // and a note is added, changed, given a talk-table text and taken out again at a few points.
 // GetEntryPointFromRecord reads the same bytes as the area's resource, and DebugDump describes
@@ -24,7 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "BamBuilder.h"
 #include "CGameDoor.h"
+#include "CGameStatic.h"
 #include "CGameTiledObject.h"
 #include "CMessageHandler.h"
 #include "CScreenMap.h"
@@ -33,6 +40,8 @@
 #include "COmnButtonArray.h"
 #include "FuzzAreaSet.h"
 #include "FuzzSeeds.h"
+#include "FuzzSurface.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 
@@ -147,6 +156,77 @@ void ShowNotes(CGameArea& area)
     }
 }
 
+// The resources the carried statics name: a BAM of three sequences and a palette bitmap.
+std::vector<std::pair<std::string, std::vector<BYTE>>> StaticResources()
+{
+    BamBuilder bam = BamBuilder::Sprite();
+    bam.AddSequence({ 0 });
+    return { { "ZZSTATIC.BAM", bam.Bam() }, { "ZZSPAL.BMP", FuzzFlatBitmap(16, 16, 3) } };
+}
+
+// Every static of the area drawn once on a 16-bit back surface of 640 x 480 (made once).
+void DrawStatics(CGameObjectArray& table, CGameArea* pArea)
+{
+    static CVidOmn* s_pMode = nullptr;
+    static SFuzzDepth s_depth;
+    if (s_pMode == nullptr) {
+        s_pMode = new CVidOmn();
+        s_depth = FuzzMakeDepth(16, 640, 480);
+        FuzzUseSurfaces(g_pTavrelTessel, s_pMode, s_depth, 16);
+    }
+    for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+        CGameObject* pObject = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+        if (pObject != nullptr && pObject->GetArea() == pArea && pObject->GetObjectType() == CGameObject::TYPE_STATIC) {
+            pObject->Render(pArea, s_pMode, CVIDOMN_SURFACE_BACK);
+        }
+    }
+}
+
+// An ambient-sound record: nSounds sounds in use of ZZAMB, the waits and the flags.
+ARE_RAW SoundRecord(WORD nSounds, DWORD nInterval, DWORD nDeviation, DWORD dwFlags)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(212, 0);
+    BYTE* p = raw.aRecord.data();
+    memcpy(p, "Sound", 5);
+    WriteUint16LE(p + 0x20, 100);
+    WriteUint16LE(p + 0x22, 100);
+    WriteUint16LE(p + 0x24, 200);
+    WriteUint16LE(p + 0x2E, 120); // above 100: corrected
+    for (int i = 0; i < 10; i++) {
+        memcpy(p + 0x30 + 8 * i, "ZZAMB", 5);
+    }
+    WriteUint16LE(p + 0x80, nSounds);
+    WriteUint32LE(p + 0x84, nInterval);
+    WriteUint32LE(p + 0x88, nDeviation);
+    WriteUint32LE(p + 0x8C, 0xFFFFFFFFu);
+    WriteUint32LE(p + 0x90, dwFlags);
+    return raw;
+}
+
+// A static record of ZZSTATIC at (x, y) with its flags, sequence, translucency and start range.
+ARE_RAW StaticRecord(WORD x, WORD y, DWORD dwFlags, WORD nSequence, WORD nTranslucency, WORD nStartRange,
+    const char* szPalette)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(76, 0);
+    BYTE* p = raw.aRecord.data();
+    memcpy(p, "Static", 6);
+    WriteUint16LE(p + 0x20, x);
+    WriteUint16LE(p + 0x22, y);
+    WriteUint32LE(p + 0x24, 0xFFFFFFFFu);
+    memcpy(p + 0x28, "ZZSTATIC", 8);
+    WriteUint16LE(p + 0x30, nSequence);
+    WriteUint32LE(p + 0x34, dwFlags);
+    WriteUint16LE(p + 0x38, 30);
+    WriteUint16LE(p + 0x3A, nTranslucency);
+    WriteUint16LE(p + 0x3C, nStartRange);
+    p[0x3E] = 50;
+    p[0x3F] = 1;
+    memcpy(p + 0x40, szPalette, strlen(szPalette));
+    return raw;
+}
+
 std::vector<BYTE> WriteArea(CGameArea& area, BOOL& bWritten)
 {
     BYTE* p = nullptr;
@@ -238,6 +318,21 @@ void AddSeeds(const std::string& sCorpus)
     }
     AddSeed(sCorpus, "notes", notes);
 
+    // Sounds and statics, among them the records from data that would stop the game.
+    ARE_DESC carried = empty;
+    carried.aSounds = { SoundRecord(3, 8, 3, 0x01), SoundRecord(0, 8, 3, 0x01), SoundRecord(12, 8, 3, 0x09),
+        SoundRecord(1, 0, 0, 0x03), SoundRecord(2, 4000000000u, 2000000000u, 0x05),
+        SoundRecord(2, 4000000000u, 4000000000u, 0x01) };
+    carried.aStatics = { StaticRecord(200, 200, 0x0001, 0, 0, 0, ""),
+        StaticRecord(210, 150, 0x0003, 1, 128, 0, ""), // translucent and blended
+        StaticRecord(300, 100, 0x0211, 0, 0, 0, ""), // every sequence from the first frame
+        StaticRecord(300, 100, 0x0201, 2, 0, 9, ""), // every sequence past their ends
+        StaticRecord(100, 300, 0x0401, 0, 0, 0, ""), // the palette flag with no name
+        StaticRecord(100, 300, 0x0401, 0, 0, 0, "ZZSPAL"),
+        StaticRecord(640, 470, 0x0849, 7, 0, 65535, "NOPAL"), // mirrored, frozen, unclipped
+        StaticRecord(20, 20, 0x1087, 1, 255, 3, "") };
+    AddSeed(sCorpus, "carried", carried);
+
     ARE_DESC bad = kinds;
     bad.aPatches.push_back(PatchUint32(0x7C, 0xFFFFFF00u));
     AddSeed(sCorpus, "bad-vertices", bad);
@@ -255,7 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (nSize > FUZZ_MAX_INPUT) {
         return 0;
     }
-    CFuzzRuleSet& set = FuzzAreaSet();
+    CFuzzRuleSet& set = FuzzAreaSet(StaticResources());
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     {
         CGameArea* pArea = new CGameArea(0);
@@ -267,6 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 pArea->AIUpdate();
             }
             g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+            DrawStatics(pGame->m_cObjectArray, pArea);
             ToggleDoors(pGame->m_cObjectArray, pArea);
             ClickObjects(*pGame, pArea);
             BOOL bWritten = FALSE;

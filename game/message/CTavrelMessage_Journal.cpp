@@ -8,6 +8,7 @@
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "SessionFamilyWire.h"
+#include "TsLog.h"
 
 using namespace SessionFamilyWire;
 
@@ -299,6 +300,13 @@ BOOL CTavrelMessage::OnJournalAddEntryAnnouncement(INT nPlayerSlot, const BYTE* 
     }
     CJournalGuard guard(m_bInJournalAnnouncement);
     pJournal->AddEntryToChapter(add.strText, add.nChapter, add.time, add.type);
+    if (g_bLoggingOn) {
+        // The run's record of the host's entries reaching this machine.
+        g_logLine.Format("TKMain: journal entry %ld chapter %ld type %u from the host\n",
+            static_cast<long>(add.strText), static_cast<long>(add.nChapter), static_cast<unsigned>(add.type));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
     return TRUE;
 }
 

@@ -17,6 +17,7 @@
 //   experience 0 89000
 //   class 0 2 levels 1 0 0 flags 0x0
 //   colors 0 30 37 57 12 23 28 2
+//   custom 0 sound - script - portraits DMPORT1 DMPORT1
 //   proficiency 0 89 2
 //   thiefskills 0 pick 0 locks 0 traps 0 silent 0 hide 0 illusion 0 set 0
 //   known 1 mage 1 DMGLOW
@@ -36,7 +37,8 @@
 // (kit: member, the two kit words of its creature record, high then low; abilities: its base
 // scores; experience: its experience points; class: its class, its three class levels and the
 // flags of its record (the dual-class bits among them); colors: the colours of its seven colour
-// ranges, range 0 first; proficiency: one line per weapon proficiency row of
+// ranges, range 0 first; custom: its sound set, its own script and its small and large portraits
+// ("-" for none); proficiency: one line per weapon proficiency row of
 // the rule tables with points, its proficiency id and points; thiefskills: the seven base thief
 // skills of its record; slot lines: member, equipment slot 0 to 38, item resource, first usage
 // count; wielded: member,
@@ -242,6 +244,16 @@ void PrintCharacterSheet(COmnGame& game, INT n, CGameSprite& sprite)
         std::printf(" %u", static_cast<unsigned>(nColor));
     }
     std::printf("\n");
+    // What the record's customisation changes: the sound set, the character's own script and the
+    // two portraits ("-" for none).
+    auto name = [](const CResRef& res) {
+        const std::string s = Terminated(res);
+        return s.empty() ? std::string("-") : s;
+    };
+    CAIScript* pOwn = sprite.GetScript(4);
+    std::printf("custom %d sound %s script %s portraits %s %s\n", static_cast<int>(n),
+        name(sprite.m_resRefSoundPrefix).c_str(), pOwn != NULL ? name(pOwn->GetResRef()).c_str() : "-",
+        name(CResRef(base.m_portraitSmall)).c_str(), name(CResRef(base.m_portraitLarge)).c_str());
     // The weapon proficiency rows the generation offers.
     constexpr INT NUM_PROFICIENCY_ROWS = 32;
     for (INT nRow = 0; nRow < NUM_PROFICIENCY_ROWS; nRow++) {

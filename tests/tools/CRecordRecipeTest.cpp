@@ -181,6 +181,28 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
             "character.name is longer than 32" },
         { 1018, R"({ "signature": "CHR V2.0", "creature": { "clas": 2 } })",
             "character.creature: unknown member \"clas\"" },
+        { 1010, R"({ "sounds": [ { "sounds": [] } ] })", "area.sounds[0]: 1 to 10 sounds" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A","B","C","D","E","F","G","H","I","J","K"] } ] })",
+            "area.sounds[0]: 1 to 10 sounds" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A"], "volume": 101 } ] })", "area.sounds[0].volume is 0 to 100" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A", "B"], "flags": 3 } ] })", "a looped sound has one sound" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A"], "flags": 32 } ] })", "area.sounds[0].flags has unknown bits" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A"], "interval": 8, "deviation": 5 } ] })",
+            "deviation is at most half the interval" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A"], "hours": [6, 24] } ] })", "area.sounds[0].hours are 0 to 23" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A"], "hours": [6] } ] })", "a list of 2 integers" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A"], "hours": [6, 7], "schedule": 1 } ] })",
+            "hours and schedule exclude each other" },
+        { 1010, R"({ "sounds": [ { "sounds": ["NINECHARS"] } ] })", "a resource name of 1 to 8" },
+        { 1010, R"({ "sounds": [ { "sounds": ["A"], "range": 65536 } ] })", "area.sounds[0].range is out of range" },
+        { 1010, R"({ "statics": [ { "x": 1 } ] })", "area.statics[0] needs an \"animation\"" },
+        { 1010, R"({ "statics": [ { "animation": "A", "translucency": 256 } ] })",
+            "area.statics[0].translucency is 0 to 255" },
+        { 1010, R"({ "statics": [ { "animation": "A", "chance": 101 } ] })", "area.statics[0].chance is 0 to 100" },
+        { 1010, R"({ "statics": [ { "animation": "A", "period": 256 } ] })", "area.statics[0].period is out of range" },
+        { 1010, R"({ "statics": [ { "animation": "A", "height": 32768 } ] })", "area.statics[0].height is out of range" },
+        { 1010, R"({ "statics": [ { "animation": "A", "flags": 32 } ] })", "area.statics[0].flags has unknown bits" },
+        { 1010, R"({ "statics": [ { "animation": "A", "tint": 1 } ] })", "area.statics[0]: unknown member \"tint\"" },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szRecipe);
@@ -589,4 +611,58 @@ TEST(CRecordRecipeTest, CreatureItemsCarryTheirCount)
     const DWORD nItems = ReadUint32LE(&a[0x2BC]);
     EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 13]), 0);
     EXPECT_EQ(ReadUint16LE(&a[nItems + 0x0A]), 40);
+}
+
+TEST(CRecordRecipeTest, AmbientSoundsAndStaticsLandInTheirRecordsWithTheirSchedules)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1010, RecordRecipeText(R"({
+        "sounds": [
+            { "name": "Birds", "x": 10, "y": 20, "range": 300, "volume": 80, "sounds": ["B1", "B2", "B3"],
+              "interval": 8, "deviation": 3, "hours": [6, 19] },
+            { "name": "Fire", "sounds": ["F1"], "flags": 3, "hours": [20, 5] },
+            { "name": "Wind", "sounds": ["W1"], "flags": 21 }
+        ],
+        "statics": [
+            { "name": "Torch", "x": 300, "y": 400, "animation": "TORCH", "sequence": 1, "flags": 5,
+              "height": -20, "translucency": 128, "startRange": 3, "chance": 50, "period": 2,
+              "palette": "PAL", "hours": [23, 0] }
+        ] })"),
+        a, sError))
+        << sError;
+    ASSERT_EQ(ReadUint16LE(&a[0x82]), 3u);
+    const DWORD nSounds = ReadUint32LE(&a[0x84]);
+    const BYTE* p = &a[nSounds];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p)), "Birds");
+    EXPECT_EQ(ReadUint16LE(p + 0x20), 10u);
+    EXPECT_EQ(ReadUint16LE(p + 0x22), 20u);
+    EXPECT_EQ(ReadUint16LE(p + 0x24), 300u);
+    EXPECT_EQ(ReadUint16LE(p + 0x2E), 80u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 0x40), 2), "B3");
+    EXPECT_EQ(ReadUint16LE(p + 0x80), 3u);
+    EXPECT_EQ(ReadUint32LE(p + 0x84), 8u);
+    EXPECT_EQ(ReadUint32LE(p + 0x88), 3u);
+    // Hour h is bit h - 1 (hour 0 bit 23): hours 6 to 19 are bits 5 to 18.
+    EXPECT_EQ(ReadUint32LE(p + 0x8C), 0x0007FFE0u);
+    EXPECT_EQ(ReadUint32LE(p + 0x90), 1u); // on by default
+    // 20:00 to 5:59 wraps past midnight: bits 19 to 23 and 0 to 4.
+    EXPECT_EQ(ReadUint32LE(p + 212 + 0x8C), 0x00F8001Fu);
+    EXPECT_EQ(ReadUint32LE(p + 212 + 0x90), 3u);
+    EXPECT_EQ(ReadUint32LE(p + 2 * 212 + 0x8C), 0x00FFFFFFu); // every hour without a schedule
+    ASSERT_EQ(ReadUint32LE(&a[0xAC]), 1u);
+    const BYTE* s = &a[ReadUint32LE(&a[0xB0])];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s)), "Torch");
+    EXPECT_EQ(ReadUint16LE(s + 0x20), 300u);
+    EXPECT_EQ(ReadUint16LE(s + 0x22), 400u);
+    EXPECT_EQ(ReadUint32LE(s + 0x24), 0x00C00000u); // hours 23 and 0: bits 22 and 23
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s + 0x28), 5), "TORCH");
+    EXPECT_EQ(ReadUint16LE(s + 0x30), 1u);
+    EXPECT_EQ(ReadUint32LE(s + 0x34), 0x0405u); // the palette sets its flag
+    EXPECT_EQ(static_cast<SHORT>(ReadUint16LE(s + 0x38)), -20);
+    EXPECT_EQ(ReadUint16LE(s + 0x3A), 128u);
+    EXPECT_EQ(ReadUint16LE(s + 0x3C), 3u);
+    EXPECT_EQ(s[0x3E], 50u);
+    EXPECT_EQ(s[0x3F], 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s + 0x40), 3), "PAL");
 }

@@ -673,8 +673,158 @@ ARE_RAW ReadSpawnPoint(const json& j, const std::string& sWhere)
     return raw;
 }
 
+// A 24-hour schedule from "hours": [first, last] (0 to 23, inclusive, wrapping past midnight:
+// [20, 5] is 20:00 to 5:59) or a "schedule" as the record holds it (bit h - 1 for hour h, bit 23
+// for hour 0); neither gives every hour. Both at once are refused.
+DWORD ReadSchedule(CFields& f, const json& j, const std::string& sWhere)
+{
+    DWORD nSchedule = 0x00FFFFFFu;
+    if (j.contains("hours") && j.contains("schedule")) {
+        throw SRecipeError(sWhere + ": hours and schedule exclude each other");
+    }
+    f.Int("schedule", nSchedule);
+    if (j.contains("hours")) {
+        std::array<DWORD, 2> aHours {};
+        f.Array("hours", aHours);
+        if (aHours[0] > 23 || aHours[1] > 23) {
+            throw SRecipeError(sWhere + ".hours are 0 to 23");
+        }
+        nSchedule = 0;
+        for (DWORD h = aHours[0];; h = (h + 1) % 24) {
+            nSchedule |= 1u << ((h + 23) % 24);
+            if (h == aHours[1]) {
+                break;
+            }
+        }
+    }
+    return nSchedule;
+}
+
+// "sounds" (ambient sounds): {"name", "x", "y", "range", "pitchVariance", "volumeVariance",
+// "volume" (percent, at most 100), "sounds" (1 to 10 WAV resource names; a looped sound has one),
+// "interval" and "deviation" (seconds; the deviation at most half the interval), "hours" or
+// "schedule", "flags" (1 on, 2 loop, 4 non-positional, 8 random order, 0x10 not with low-memory
+// sounds; the other bits refused)}.
+ARE_RAW ReadAmbientSound(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::SOUND_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    std::string sName;
+    WORD x = 0, y = 0, nRange = 0, nVolumeVariance = 0, nVolume = 100;
+    DWORD nPitchVariance = 0, nInterval = 0, nDeviation = 0, nFlags = 1;
+    std::vector<std::string> aSounds = ReadTexts(f, "sounds");
+    f.Text("name", sName, 32);
+    f.Int("x", x);
+    f.Int("y", y);
+    f.Int("range", nRange);
+    f.Int("pitchVariance", nPitchVariance);
+    f.Int("volumeVariance", nVolumeVariance);
+    f.Int("volume", nVolume);
+    f.Int("interval", nInterval);
+    f.Int("deviation", nDeviation);
+    f.Int("flags", nFlags);
+    const DWORD nSchedule = ReadSchedule(f, j, sWhere);
+    f.Finish();
+    if (nVolume > 100) {
+        throw SRecipeError(sWhere + ".volume is 0 to 100");
+    }
+    if (aSounds.empty() || aSounds.size() > 10) {
+        throw SRecipeError(sWhere + ": 1 to 10 sounds");
+    }
+    if ((nFlags & 0x02) != 0 && aSounds.size() != 1) {
+        throw SRecipeError(sWhere + ": a looped sound has one sound");
+    }
+    if ((nFlags & ~0x1Fu) != 0) {
+        throw SRecipeError(sWhere + ".flags has unknown bits");
+    }
+    if (nDeviation > nInterval / 2) {
+        throw SRecipeError(sWhere + ".deviation is at most half the interval");
+    }
+    PutName(p, sName, 32);
+    WriteUint16LE(p + 0x20, x);
+    WriteUint16LE(p + 0x22, y);
+    WriteUint16LE(p + 0x24, nRange);
+    WriteUint32LE(p + 0x28, nPitchVariance);
+    WriteUint16LE(p + 0x2C, nVolumeVariance);
+    WriteUint16LE(p + 0x2E, nVolume);
+    for (size_t i = 0; i < aSounds.size(); i++) {
+        if (aSounds[i].empty() || aSounds[i].size() > 8) {
+            throw SRecipeError(sWhere + ": a sound is a resource name of 1 to 8 characters");
+        }
+        PutName(p + 0x30 + 8 * i, aSounds[i], 8);
+    }
+    WriteUint16LE(p + 0x80, static_cast<WORD>(aSounds.size()));
+    WriteUint32LE(p + 0x84, nInterval);
+    WriteUint32LE(p + 0x88, nDeviation);
+    WriteUint32LE(p + 0x8C, nSchedule);
+    WriteUint32LE(p + 0x90, nFlags);
+    return raw;
+}
+
+// "statics" (static animations): {"name", "x", "y" (the centre point), "hours" or "schedule",
+// "animation" (BAM), "sequence", "flags" (0x0001 shown ... 0x1000 always; the other bits refused),
+// "height" (-32768 to 32767), "translucency" (0 to 255), "startRange", "chance" (0 to 100),
+// "period" (seconds), "palette" (BMP; sets the palette flag)}.
+ARE_RAW ReadStaticAnimation(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::STATIC_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    std::string sName, sAnimation, sPalette;
+    WORD x = 0, y = 0, nSequence = 0, nTranslucency = 0, nStartRange = 0;
+    SHORT nHeight = 0;
+    DWORD nFlags = 1;
+    BYTE nChance = 100, nPeriod = 0;
+    f.Text("name", sName, 32);
+    f.Int("x", x);
+    f.Int("y", y);
+    f.Name("animation", sAnimation);
+    f.Int("sequence", nSequence);
+    f.Int("flags", nFlags);
+    f.Int("height", nHeight);
+    f.Int("translucency", nTranslucency);
+    f.Int("startRange", nStartRange);
+    f.Int("chance", nChance);
+    f.Int("period", nPeriod);
+    f.Name("palette", sPalette);
+    const DWORD nSchedule = ReadSchedule(f, j, sWhere);
+    f.Finish();
+    if (sAnimation.empty()) {
+        throw SRecipeError(sWhere + " needs an \"animation\"");
+    }
+    if (nTranslucency > 255) {
+        throw SRecipeError(sWhere + ".translucency is 0 to 255");
+    }
+    if (nChance > 100) {
+        throw SRecipeError(sWhere + ".chance is 0 to 100");
+    }
+    if ((nFlags & ~0x1FDFu) != 0) {
+        throw SRecipeError(sWhere + ".flags has unknown bits");
+    }
+    if (!sPalette.empty()) {
+        nFlags |= 0x0400;
+    }
+    PutName(p, sName, 32);
+    WriteUint16LE(p + 0x20, x);
+    WriteUint16LE(p + 0x22, y);
+    WriteUint32LE(p + 0x24, nSchedule);
+    PutName(p + 0x28, sAnimation, 8);
+    WriteUint16LE(p + 0x30, nSequence);
+    WriteUint32LE(p + 0x34, nFlags);
+    WriteUint16LE(p + 0x38, static_cast<WORD>(nHeight));
+    WriteUint16LE(p + 0x3A, nTranslucency);
+    WriteUint16LE(p + 0x3C, nStartRange);
+    p[0x3E] = nChance;
+    p[0x3F] = nPeriod;
+    PutName(p + 0x40, sPalette, 8);
+    return raw;
+}
+
 // An area record: the header, music block, entry points, variables, the area objects above
-// (doors, regions, containers, spawn points) and the explored bitmap of an area of width x height
+// (doors, regions, containers, spawn points, ambient sounds, statics) and the explored bitmap of an area of width x height
 // pixels whose first exploredRows rows of 32-pixel tiles are explored (or,
 // with unexploredCorner [x, y], all but the tiles right of x and below y).
 BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
@@ -761,6 +911,11 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     });
     f.List("spawnPoints", [&](const json& js, const std::string& sWhere) {
         desc.aSpawnPoints.push_back(ReadSpawnPoint(js, sWhere));
+    });
+    f.List("sounds",
+        [&](const json& js, const std::string& sWhere) { desc.aSounds.push_back(ReadAmbientSound(js, sWhere)); });
+    f.List("statics", [&](const json& js, const std::string& sWhere) {
+        desc.aStatics.push_back(ReadStaticAnimation(js, sWhere));
     });
     DWORD nWidth = 0, nHeight = 0, nExploredRows = 0;
     f.Int("width", nWidth);

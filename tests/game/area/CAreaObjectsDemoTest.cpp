@@ -1,10 +1,11 @@
 // The area objects of the demo's start area DMAR01, built by tkpack's own code from data/demo: the
-// door, regions, chest and spawn point read and write back as the bytes tkpack made; the door's
+// door, regions, chest, spawn point, ambient sounds and statics read and write back as the bytes tkpack made; the door's
 // closed cells block a walk through the room's doorway and free it again when it opens; and the
 // spawn point, checked by hand at its moments with a seeded rand, brings out its villager once the
 // party stands near it and unseen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -58,16 +59,21 @@ struct SAreaObjectsDemoSection {
     DWORD nCountAt;
     bool bWordCount;
     DWORD nSize;
+    // Written in the order of the area's lists (the statics by their list and height), not the
+    // record's: compared as a set of records.
+    bool bListOrder;
 };
 
 const SAreaObjectsDemoSection AREA_OBJECTS_DEMO_SECTIONS[] = {
-    { "spawn points", 0x60, 0x64, false, 200 },
-    { "vertices", 0x7C, 0x80, true, 4 },
-    { "doors", 0xA8, 0xA4, false, 200 },
-    { "regions", 0x5C, 0x5A, true, 196 },
-    { "tiled objects", 0xB8, 0xB4, false, 104 },
-    { "items", 0x78, 0x76, true, 20 },
-    { "containers", 0x70, 0x74, true, 192 },
+    { "spawn points", 0x60, 0x64, false, 200, false },
+    { "vertices", 0x7C, 0x80, true, 4, false },
+    { "doors", 0xA8, 0xA4, false, 200, false },
+    { "regions", 0x5C, 0x5A, true, 196, false },
+    { "tiled objects", 0xB8, 0xB4, false, 104, false },
+    { "items", 0x78, 0x76, true, 20, false },
+    { "containers", 0x70, 0x74, true, 192, false },
+    { "ambient sounds", 0x84, 0x82, true, 212, true },
+    { "static animations", 0xB0, 0xAC, false, 76, true },
 };
 
 // The section's bytes in a record (empty when its count is 0).
@@ -80,6 +86,19 @@ std::vector<BYTE> AreaObjectsDemoSection(const std::vector<BYTE>& a, const SArea
         return {};
     }
     return std::vector<BYTE>(a.begin() + nOffset, a.begin() + static_cast<long>(nEnd));
+}
+
+// The section's records, sorted when the section is written in list order.
+std::vector<std::vector<BYTE>> AreaObjectsDemoRecords(const std::vector<BYTE>& a, const SAreaObjectsDemoSection& s)
+{
+    std::vector<std::vector<BYTE>> aRecords;
+    for (size_t n = 0; n + s.nSize <= a.size(); n += s.nSize) {
+        aRecords.emplace_back(a.begin() + static_cast<long>(n), a.begin() + static_cast<long>(n + s.nSize));
+    }
+    if (s.bListOrder) {
+        std::sort(aRecords.begin(), aRecords.end());
+    }
+    return aRecords;
 }
 
 // tkpack's bytes of DMAR01, made from its recipe as the data set's build makes them.
@@ -222,7 +241,9 @@ TEST_F(CAreaObjectsDemoTest, TheObjectsReadAndWriteBackAsTkpacksBytes)
     ASSERT_GE(aMade.size(), AREA_FILE_FIXED_SIZE);
     for (const SAreaObjectsDemoSection& s : AREA_OBJECTS_DEMO_SECTIONS) {
         const std::vector<BYTE> aMadeSection = AreaObjectsDemoSection(aMade, s);
-        EXPECT_EQ(AreaObjectsDemoSection(aWritten, s), aMadeSection) << s.szName;
+        EXPECT_EQ(AreaObjectsDemoRecords(AreaObjectsDemoSection(aWritten, s), s),
+            AreaObjectsDemoRecords(aMadeSection, s))
+            << s.szName;
         EXPECT_EQ(aMadeSection.empty(), std::string(s.szName) == "tiled objects") << s.szName;
     }
     // The rest encounters stay off: the rest block's enabled WORD is 0.

@@ -21,3 +21,7 @@ target_sources(game_tests PRIVATE area/CGameAreaNotesTest.cpp)
 target_sources(game_tests PRIVATE area/CGameStaticTest.cpp)
 # Ambient sounds: record corrections, schedule, loop, periodic plays and the low-memory options.
 target_sources(game_tests PRIVATE area/CGameSoundTest.cpp)
+# The demo start area's ambient sounds over a game day.
+target_sources(game_tests PRIVATE area/CAmbientDemoTest.cpp)
+# Statics and ambient sounds changed on the game loop while the main thread draws (thread checker).
+target_sources(game_tests PRIVATE area/CAmbientStaticThreadTest.cpp)

@@ -9,7 +9,11 @@
 #               previous-chapter arrow shows chapter 1 (its text drawn anew); the views of open tasks, tasks done and own notes each draw the
 #               entries anew, the first line of the open tasks the task's text (a strip drawn with
 #               the engine's font); the sort button changes its caption; the next-chapter arrow
-#               brings chapter 2 back as it was; Escape returns to the world.
+#               brings chapter 2 back as it was; in the notes view a click on an empty line
+#               opens the note editor, "Meet Orla at the mill" typed and Done show the note's line
+#               (a strip drawn with the engine's font), a click on that line opens it again and
+#               Delete (with its question when the run asks questions) takes it away; Escape
+#               returns to the world.
 #   map         the side bar's Map: the map panel; '2' selects the second member; a double click
 #               on the map returns to the world.
 #   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
@@ -46,6 +50,13 @@ PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-1}
 PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-1}
 # The hero's dual class into mage.
 PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-1}
+# The notes view's editor: a new note written, opened again and deleted.
+PARTY_JOURNAL_NOTES=${PARTY_JOURNAL_NOTES:-1}
+# The record's customisation: sound set, script and portraits chosen, a second customisation
+# cancelled.
+PARTY_CUSTOMIZE=${PARTY_CUSTOMIZE:-1}
+# The menu's script picker: off, as in this run the menu's Scripts button opens no picker.
+PARTY_CUSTOMIZE_SCRIPT=${PARTY_CUSTOMIZE_SCRIPT:-0}
 # The double click on the map back to the world (else Escape).
 PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-1}
 # shellcheck source=XWindowWalk.sh
@@ -162,6 +173,73 @@ expect_text() { # PICTURE CHU PANEL CONTROL TEXT WHAT [dark]
   ((nOff <= 100)) || fail "$6 is not \"$5\" ($nOff of 1000 of the strip's pixels off; see $1 and $sStrip)"
 }
 
+# Where the text TEXT drawn with the engine's font fits best in the box of control CONTROL of
+# panel PANEL of CHU on the picture: the window point of the strip's centre and its mismatch (of a
+# thousand of its light pixels), "X Y OFF".
+text_at() { # PICTURE CHU PANEL CONTROL TEXT [dark]
+  local sStrip=$WORK/strip-at-$2-$3-$4.ppm
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$5" "$sStrip" >/dev/null || fail "the strip of \"$5\" could not be drawn"
+  python3 - "$1" "$sStrip" 40 $(box_of "$2" "$3" "$4") ${6:-} <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    return w, h, head[3]
+def light(p, i):
+    return p[i] + p[i + 1] + p[i + 2] > 330
+bDark = len(sys.argv) > 8 and sys.argv[8] == "dark"
+def ink(p, i):
+    return light(p, i) != bDark
+sw, sh, sp = read(sys.argv[1])
+rw, rh, rp = read(sys.argv[2])
+nDx = int(sys.argv[3])
+x0, y0, x1, y1 = map(int, sys.argv[4:8])
+ref = [(x, y) for y in range(rh) for x in range(rw) if light(rp, (y * rw + x) * 3)]
+dark = [(x, y) for y in range(rh) for x in range(rw) if not light(rp, (y * rw + x) * 3)]
+best = None
+for dy in range(0, max(1, y1 - y0 - rh + 1)):
+    for dx in range(0, nDx + 1):
+        ox, oy = x0 + dx, y0 + dy
+        if ox + rw > sw or oy + rh > sh:
+            continue
+        off = sum(1 for (x, y) in ref if not ink(sp, ((oy + y) * sw + ox + x) * 3))
+        extra = sum(1 for (x, y) in dark if ink(sp, ((oy + y) * sw + ox + x) * 3))
+        off += max(0, extra - len(ref)) if bDark else extra
+        if best is None or off < best[0]:
+            best = (off, ox + rw // 2, oy + rh // 2)
+if best is None or not ref:
+    print(0, 0, 1000)
+else:
+    print(best[1], best[2], best[0] * 1000 // len(ref))
+PY
+}
+
+# A click on the row of list CONTROL of panel PANEL of CHU that shows TEXT (light on the list's
+# ground), found on the window's picture; then the window's change.
+pick_row() { # CHU PANEL CONTROL TEXT WHAT
+  local nX nY nOff sBefore sName=row-$2-$3
+  grab "$sName"
+  read -r nX nY nOff <<<"$(text_at "$WORK/$sName.ppm" "$1" "$2" "$3" "$4")"
+  ((nOff <= 150)) || fail "$5: no row \"$4\" in the list ($nOff of 1000 off; see $WORK/$sName.ppm)"
+  sBefore=$(picture)
+  pointer_to "$nX" "$nY" "$5"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "$5: the click on its row changed nothing"
+}
+
+# A click on a control whose hover changes the picture (a menu's help text): the picture taken once
+# the pointer rests there, then the click and the window's change.
+press_hovered() { # CHU PANEL CONTROL
+  local xy sBefore
+  xy=$(centre "$1" "$2" "$3") || fail "no control $3 on panel $2 of $1"
+  pointer_to $xy "$1 $2 $3"
+  "$XPROBE" --title "$TITLE" rest 2 $WHOLE >/dev/null || fail "the window could not be read"
+  sBefore=$(picture)
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the window did not change after the click on $1 $2 $3"
+}
+
 # ---- the start --------------------------------------------------------------------------------
 # Drop capitals, which double-byte text leaves out: the chapter's large initial.
 prepare_run "Debug Mode=1" "Double Byte Character Support=0" "Drop Capitals=1"
@@ -248,6 +326,49 @@ press GUIJRNL 2 10
 grab journal-sorted
 boxes_differ "$WORK/journal-tasks.ppm" "$WORK/journal-sorted.ppm" $(box_of GUIJRNL 2 $((0x1000000A))) \
   || fail "the sort button left its caption (see $WORK/journal-sorted.ppm)"
+if ((PARTY_JOURNAL_NOTES)); then
+  # Chapter 2 (the party's, where a new note goes), its notes view; a click on its empty list (an
+  # empty line) opens the editor for a new note.
+  NOTE_TEXT="Meet Orla at the mill"
+  press GUIJRNL 2 4
+  press GUIJRNL 2 9
+  grab notes
+  read -r nX0 nY0 nX1 nY1 <<<"$ENTRIES"
+  sBefore=$(picture)
+  pointer_to $(((nX0 + nX1) / 2)) $((nY1 - 8)) "an empty line of the notes"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "a click on an empty line of the notes opened no editor"
+  grab note-editor
+  boxes_differ "$WORK/notes.ppm" "$WORK/note-editor.ppm" $(box_of GUIJRNL 9 -1) || fail "no note editor over the notes (see $WORK/note-editor.ppm)"
+  # The text typed into the editor's field, which has the keyboard while the editor is open.
+  EDIT=$(box_of GUIJRNL 9 0)
+  rest_pointer
+  "$XPROBE" --title "$TITLE" hash $EDIT type "$NOTE_TEXT" changed - "$PATIENCE" $EDIT rest 2 $WHOLE >/dev/null \
+    || fail "the note's text typed did not show in the editor"
+  grab note-typed
+  press GUIJRNL 9 1
+  grab note-added
+  read -r nNoteX nNoteY nOff <<<"$(text_at "$WORK/note-added.ppm" GUIJRNL 2 1 "$NOTE_TEXT" dark)"
+  ((nOff <= 100)) || fail "the new note's line is not \"$NOTE_TEXT\" ($nOff of 1000 off; see $WORK/note-added.ppm)"
+  shot note-added
+  # The note's line opens the editor on it; Delete (and the question's Delete) removes it.
+  sBefore=$(picture)
+  pointer_to "$nNoteX" "$nNoteY" "the new note's line"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "a click on the note's line opened no editor"
+  grab note-again
+  boxes_differ "$WORK/note-added.ppm" "$WORK/note-again.ppm" $(box_of GUIJRNL 9 -1) || fail "no note editor over the note (see $WORK/note-again.ppm)"
+  press GUIJRNL 9 4
+  grab note-delete
+  if boxes_differ "$WORK/note-added.ppm" "$WORK/note-delete.ppm" $(box_of GUIJRNL 8 -1) \
+    && grep -Eqi '^Over Confirm Everything=1' "$RUN/Tavrel.ini"; then
+    press GUIJRNL 8 0
+    grab note-delete
+  fi
+  read -r _ _ nOff <<<"$(text_at "$WORK/note-delete.ppm" GUIJRNL 2 1 "$NOTE_TEXT" dark)"
+  ((nOff > 100)) || fail "the deleted note's line is still there (see $WORK/note-delete.ppm)"
+  echo "journal: a note written in the notes view, opened again and deleted"
+fi
 echo "journal: chapters 2 and 1, the views of tasks, tasks done and notes, the sort"
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
 calm
@@ -405,6 +526,39 @@ if ((PARTY_DUAL_CLASS)); then
   press GUIREC 10 0
   echo "record: the hero dual-classed into a mage"
 fi
+# The customised member: the hero after his dual class, else the scout selected last.
+CUSTOM_MEMBER=2
+((PARTY_DUAL_CLASS)) && CUSTOM_MEMBER=0
+if ((PARTY_CUSTOMIZE)); then
+  # Customize: the sound set HOLLOW, its play button twice, Done; the script, the second described
+  # one (the healer), Done (PARTY_CUSTOMIZE_SCRIPT); the portraits, the picker, the second pair, Done; the menu's Done.
+  press_hovered GUIREC 2 50
+  press_hovered GUIREC 17 1
+  pick_row GUIREC 20 5 HOLLOW "the sound set HOLLOW"
+  for n in 1 2; do
+    pointer_to $(centre GUIREC 20 7) "the sound popup's play button"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up rest 2 $WHOLE >/dev/null || fail "the play button could not be pressed"
+  done
+  press_hovered GUIREC 20 10
+  if ((PARTY_CUSTOMIZE_SCRIPT)); then
+    press_hovered GUIREC 17 3
+    pick_row GUIREC 11 2 Healer "the healer's script"
+    press_hovered GUIREC 11 5
+  fi
+  press_hovered GUIREC 17 0
+  press_hovered GUIREC 18 5
+  pick_row GUIREC 19 2 DMWRENM "the second pair's large portrait"
+  pick_row GUIREC 19 3 DMWRENS "the second pair's small portrait"
+  press_hovered GUIREC 19 10
+  press_hovered GUIREC 17 7
+  # A second customisation, the sound set changed and the menu cancelled: nothing stays.
+  press_hovered GUIREC 2 50
+  press_hovered GUIREC 17 1
+  pick_row GUIREC 20 5 DMGRUF "the sound set DMGRUF"
+  press_hovered GUIREC 20 10
+  press_hovered GUIREC 17 8
+  echo "record: member $CUSTOM_MEMBER customised (HOLLOW, the healer's script, the second portraits), a second customisation cancelled"
+fi
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
 calm
 
@@ -450,6 +604,18 @@ if ((PARTY_INVENTORY_MOVES)); then
   grep -Eq '^slot 1 (1[89]|2[0-9]|3[0-3]) DMARROW 17$' "$WORK/probe.txt" || fail "not 17 arrows left in the mage's pack: $(grep DMARROW "$WORK/probe.txt")"
   grep -Eq '^slot 1 (15|16|17) DMHEALP ' "$WORK/probe.txt" || fail "the draught is in no quick slot: $(grep DMHEALP "$WORK/probe.txt")"
   grep -qx 'gold 35' "$WORK/probe.txt" || fail "the party's gold is not the pile's 35: $(grep '^gold' "$WORK/probe.txt")"
+fi
+# Every member's customisation: sound set, own script, portraits; the customised member's as
+# the first customisation left them.
+for n in 0 1 2 3; do
+  grep -Eq "^custom $n sound [^ ]+ script [^ ]+ portraits [^ ]+ [^ ]+\$" "$WORK/probe.txt" \
+    || fail "SaveProbe tells no sound set, script and portraits of member $n"
+done
+if ((PARTY_CUSTOMIZE)); then
+  sScript='[^ ]+'
+  ((PARTY_CUSTOMIZE_SCRIPT)) && sScript=DMHEALER
+  grep -Eqx "custom $CUSTOM_MEMBER sound HOLLOW script $sScript portraits DMWRENS DMWRENM" "$WORK/probe.txt" \
+    || fail "member $CUSTOM_MEMBER is not as the customisation left him: $(grep "^custom $CUSTOM_MEMBER " "$WORK/probe.txt")"
 fi
 echo "save: $(grep -E '^(class|thiefskills) [23] ' "$WORK/probe.txt" | tr '\n' ';')"
 echo "PASS"

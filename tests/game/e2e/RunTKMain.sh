@@ -140,7 +140,14 @@
 #                          DM_BELL is 7, the view shakes and DMSPARKE stands at the door on both;
 #                          the host's leader talks to DMLAMP, the client shows her states and the
 #                          reply the host picks, its word for the host 1282 and then -1; the
-#                          host's quick save named on both; a clean end at SIGTERM for both
+#                          host's quick save named on both; a clean end at SIGTERM for both.
+#                          The host names the run's own master server (MasterServerStandIn.py on
+#                          127.0.0.1): its first heartbeat comes before the client starts, the
+#                          basic query with a challenge is answered by one packet with the
+#                          validate pair of the run's key, the status query by four, and the
+#                          host's end sends a state-changed heartbeat; voice chat switched on
+#                          says on both that it is not available; the client applies the host's
+#                          journal entries of the start area
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
@@ -1064,15 +1071,39 @@ world)
 multiplayer)
   headless_env
   PORT=$(free_udp_port)
+  # The run's master server, on a port of its own choosing; the run's key for its challenge.
+  MASTER_LOG=$WORK/master.txt
+  MASTER_KEY=Vr4nQe
+  python3 "$(dirname "${BASH_SOURCE[0]}")/MasterServerStandIn.py" "$MASTER_LOG" "$MASTER_KEY" "$PATIENCE" \
+    >"$WORK/master-stderr.txt" 2>&1 &
+  MASTER_PID=$!
+  STARTED+=("$MASTER_PID")
+  wait_for "$MASTER_LOG" '^listening [0-9]+$' "$PATIENCE" || fail "the master server stand-in did not start: $(cat "$WORK/master-stderr.txt")"
+  MASTER_PORT=$(awk '$1 == "listening" { print $2; exit }' "$MASTER_LOG")
+  QUERY_PORT=$(free_udp_port)
   new_run mp-host
   HOST_RUN=$RUN
   set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
   set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
   set_option "Demo Session" 1 "$RUN/Tavrel.ini"
+  set_option "Master Server" "127.0.0.1:$MASTER_PORT" "$RUN/Tavrel.ini" "GameSpy"
+  set_option "Port" "$QUERY_PORT" "$RUN/Tavrel.ini" "GameSpy"
+  set_option "Secret Key" "$MASTER_KEY" "$RUN/Tavrel.ini" "GameSpy"
+  set_option "Enabled" 1 "$RUN/Tavrel.ini" "RogerWilco"
   start +host +hostname DEMO +maxplayers 2 +newgame
   HOST_PID=$PID
   HOST_START=$NSTART
   wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  # The listing's first heartbeat at once, before anything else of the run; the stand-in's two
+  # queries answered as it checks them.
+  wait_for "$MASTER_LOG" "^heartbeat $QUERY_PORT plain\$" "$PATIENCE" \
+    || fail "no heartbeat naming query port $QUERY_PORT reached the master server: $(cat "$MASTER_LOG")"
+  grep -q '^bad heartbeat' "$MASTER_LOG" && fail "the master server got a text that is no heartbeat: $(grep '^bad' "$MASTER_LOG")"
+  for sQuery in basic status; do
+    wait_for "$MASTER_LOG" "^$sQuery " "$PATIENCE" || fail "the stand-in's $sQuery query was never checked: $(cat "$MASTER_LOG")"
+    grep -q "^$sQuery ok" "$MASTER_LOG" || fail "the $sQuery query: $(grep "^$sQuery " "$MASTER_LOG")"
+  done
+  grep -q "$MASTER_KEY" "$HOST_RUN/Tavrel.log" "$HOST_RUN/Tavrel.err" && fail "the secret key is in the host's logs"
   for n in 0 1 2 3; do
     wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
       || fail "the host's lobby slot $n was not filled"
@@ -1081,6 +1112,7 @@ multiplayer)
   CLIENT_RUN=$RUN
   set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
   set_option "Demo Session" 1 "$RUN/Tavrel.ini"
+  set_option "Enabled" 1 "$RUN/Tavrel.ini" "RogerWilco"
   start +connect 127.0.0.1 +name Bob
   CLIENT_PID=$PID
   CLIENT_START=$NSTART
@@ -1092,12 +1124,23 @@ multiplayer)
     sClient=$(grep -Eo "TKMain: lobby slot $n: .*" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
     [ "$sHost" = "$sClient" ] || fail "lobby slot $n: the host has \"$sHost\", the client \"$sClient\""
   done
+  # Voice chat switched on: each machine says once that it is not available here.
+  VOICE_LINE='Voice chat is not available on this system\.$'
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" "$VOICE_LINE" "$PATIENCE" || fail "no voice-chat line in $sRun/Tavrel.log"
+  done
   STARTED_LINE='TKMain: multiplayer game started in DMAR01 with .*'
   wait_for "$HOST_RUN/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the host's game did not start"
   wait_for "$CLIENT_RUN/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the client's game did not start"
   sHost=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
   sClient=$(grep -Eo "$STARTED_LINE" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
   [ "$sHost" = "$sClient" ] || fail "the host started \"$sHost\", the client \"$sClient\""
+  # The start area's script writes chapter 1's open task, task done and note on the host; the
+  # client applies each announcement.
+  for sEntry in 31630 31631 31632; do
+    wait_for "$CLIENT_RUN/Tavrel.log" "TKMain: journal entry $sEntry chapter 1 type [0-9]+ from the host\$" "$PATIENCE" \
+      || fail "the client did not apply the host's journal entry $sEntry"
+  done
   # The second act ("Demo Session=1"): the host gives DMHERO a potion, which the equipment message
   # brings to the client in the same slot; then the mage's bolt at the dummy, whose copy the
   # client fires; once the bolt's bounce bolt has gone on the host, the client's dummy comes to
@@ -1161,9 +1204,22 @@ multiplayer)
     wait_for "$sRun/Tavrel.log" 'TKMain: save 000000001-Quick-Save$' "$PATIENCE" || fail "no quick save's name in $sRun/Tavrel.log"
   done
   RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  # The join flag's changes sent state-changed heartbeats already: the host's end sends one more.
+  nChanged=$(grep -c "^heartbeat $QUERY_PORT statechanged\$" "$MASTER_LOG")
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
   [ "$(last_hit_points "$CLIENT_RUN")" = "$(last_hit_points "$HOST_RUN")" ] \
     || fail "at the end the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$(last_hit_points "$HOST_RUN")\""
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(grep -c "^heartbeat $QUERY_PORT statechanged\$" "$MASTER_LOG")" -gt "$nChanged" ]; do
+    ((SECONDS < nEnd)) || fail "no state-changed heartbeat at the host's end: $(cat "$MASTER_LOG")"
+    sleep 0.1
+  done
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    [ "$(grep -Ec "$VOICE_LINE" "$sRun/Tavrel.log")" -eq 1 ] || fail "the voice-chat line is not once in $sRun/Tavrel.log"
+  done
+  kill -TERM "$MASTER_PID" 2>/dev/null
+  wait "$MASTER_PID"
+  echo "multiplayer: listed by $(grep -c '^heartbeat' "$MASTER_LOG") heartbeats, both queries answered as checked, voice chat not available on both, the journal's three entries on the client"
   echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; the door opened, the bell at 7, the view shaken and the spark at the door on both; ${sFirst#TKMain: dialog } and ${sNext#TKMain: dialog } on both, the host's word 1282 and -1 on the client; the quick save named on both; ended with 0"
   ;;
 
@@ -2544,6 +2600,15 @@ PY
       button 1 down button 1 up move $((nX + 1)) "$nY" changed - "$PATIENCE" $sBox move 790 590 >/dev/null \
       || fail "the click on $*"
   }
+  # The same click for a control that ends the program: no look at the window after it.
+  press_to_end() { # SET PANEL CONTROL [FRACTION]
+    local nX nY sBox
+    read -r nX nY <<<"$(chu_xy "$@")"
+    sBox="$((nX - 12)) $((nY - 12)) $((nX + 13)) $((nY + 13))"
+    # shellcheck disable=SC2086
+    "$XPROBE" --title "$TITLE" hash $sBox move "$nX" "$nY" changed - "$PATIENCE" $sBox button 1 down button 1 up \
+      >/dev/null || fail "the click on $*"
+  }
   # popup_opens N SET PANEL CONTROL [FRACTION]: the click opens the options screen's popup N.
   popup_opens() {
     local nPopup=$1 nBefore
@@ -2673,7 +2738,7 @@ PY
   press_on START 0 3
   wait_for_more "$LOG" '^CScreenStart: popup 3$' "$nBefore" "$PATIENCE" || fail "the start screen's Quit did not ask"
   "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the quit question did not settle"
-  press_on START 3 1
+  press_to_end START 3 1
   wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end after the quit question"; }
   expect_clean_end
   echo "xvfb-options: Sound, Gameplay and Feedback changes reached Tavrel.ini, brightness lightened the frame and Cancel gave it back, the second start showed the music knob as left, Quit asked and went to the start screen"

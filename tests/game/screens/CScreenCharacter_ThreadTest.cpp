@@ -13,6 +13,7 @@
 #include "CScreenCharacter.h"
 #include "CUIManager.h"
 #include "RecordScreenFixture.h"
+#include "afx/CStringList.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -65,6 +66,91 @@ TEST(CScreenCharacterThreadTest, TheRecordIsDrawnWhileTheGameLoopChangesIt)
     EXPECT_GT(nFrames.load(), 0);
     EXPECT_TRUE(fx.Stack().empty());
     EXPECT_EQ(screen.m_nSelectedCharacter, 29 % 3);
+    fx.Stop();
+}
+
+// The customisation popups under the same two threads: the game loop opens the menu, steps
+// through the sound set (a row and its play button), the colours, the script list and the
+// portrait picker, each closed by Done, and cancels the menu, while the drawing thread renders.
+TEST(CScreenCharacterThreadTest, TheCustomizationPopupsAreDrawnWhileTheGameLoopChangesThem)
+{
+    RecordScreenFixture fx;
+    fx.Start();
+    CGameSprite* pHero = fx.AddMember();
+    ASSERT_NE(pHero, nullptr);
+    CScreenCharacter& screen = fx.Screen();
+    screen.SelectCharacter(0);
+    screen.EngineActivated();
+    const CResRef soundBefore = pHero->m_resRefSoundPrefix;
+
+    std::atomic<BOOL> bDone { FALSE };
+    std::atomic<int> nFrames { 0 };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            screen.m_cUIManager.Render();
+            nFrames++;
+        }
+    });
+
+    // Done where the popup enables it (a row chosen), else Cancel.
+    auto close = [&](BOOL bChosen) {
+        if (bChosen) {
+            screen.OnDoneButtonClick();
+        } else {
+            screen.OnCancelButtonClick();
+        }
+    };
+    std::vector<std::vector<DWORD>> aStacks;
+    for (int nRound = 0; nRound < 20; nRound++) {
+        screen.OnCustomizeButtonClick();
+        screen.OnCustomizeSoundButtonClick();
+        aStacks.push_back(fx.Stack());
+        // A row of each list the popup shows (the fixture's lists may be short).
+        if (screen.m_pSounds != NULL && screen.m_pSounds->GetCount() > 0) {
+            screen.OnSoundItemSelect(nRound % screen.m_pSounds->GetCount());
+        }
+        screen.PlaySoundSample();
+        screen.PlaySoundSample();
+        close(screen.m_nSoundIndex >= 0);
+        screen.OnCustomizeColorButtonClick();
+        aStacks.push_back(fx.Stack());
+        screen.OnDoneButtonClick();
+        screen.OnCustomizeScriptButtonClick();
+        aStacks.push_back(fx.Stack());
+        if (screen.m_pScripts != NULL && screen.m_pScripts->GetCount() > 0) {
+            screen.OnScriptItemSelect(nRound % screen.m_pScripts->GetCount());
+        }
+        close(screen.m_nScriptIndex >= 0);
+        screen.OnCustomizePortraitButtonClick();
+        screen.OnPortraitPickerButtonClick();
+        aStacks.push_back(fx.Stack());
+        if (screen.m_pPortraits != NULL && screen.m_pPortraits->GetCount() > 0) {
+            screen.OnLargePortraitItemSelect(nRound % screen.m_pPortraits->GetCount());
+            screen.OnSmallPortraitItemSelect(nRound % screen.m_pPortraits->GetCount());
+        }
+        screen.OnDoneButtonClick();
+        // Without a picture to choose the picker's Done stays off: Cancel back to the menu.
+        for (int n = 0; n < 2 && fx.Stack().size() > 1; n++) {
+            screen.OnCancelButtonClick();
+        }
+        aStacks.push_back(fx.Stack());
+        screen.OnCancelButtonClick();
+    }
+    bDone = TRUE;
+    draw.join();
+
+    EXPECT_GT(nFrames.load(), 0);
+    EXPECT_TRUE(fx.Stack().empty());
+    EXPECT_TRUE(pHero->m_resRefSoundPrefix == soundBefore) << "the menu's Cancel gives the sound set back";
+    for (size_t n = 0; n < aStacks.size(); n += 5) {
+        EXPECT_EQ(aStacks[n], (std::vector<DWORD> { 17, 20 }));
+        EXPECT_EQ(aStacks[n + 1], (std::vector<DWORD> { 17, 21 }));
+        EXPECT_EQ(aStacks[n + 2], (std::vector<DWORD> { 17, 11 }));
+        EXPECT_EQ(aStacks[n + 3], (std::vector<DWORD> { 17, 18, 19 }));
+        EXPECT_EQ(aStacks[n + 4], std::vector<DWORD> { 17 });
+    }
     fx.Stop();
 }
 

@@ -20,6 +20,7 @@
 #include "PartyFixture.h"
 #include "SoundMixerTestHooks.h"
 #include "afx/CStringList.h"
+#include "win32/Ini.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
