@@ -310,8 +310,10 @@ void BM_GameTick(benchmark::State& state)
         pBed->World().AsynchronousUpdate(TRUE);
         state.PauseTiming();
         // The same areas every tick: the release countdown starts again.
-        for (INT& n : pBed->World().m_tickState.aReleaseCountdown) {
-            n = 15;
+        for (CGameArea* pArea : game.m_gameAreas) {
+            if (pArea != nullptr) {
+                pArea->m_nReleaseCountdown = 15;
+            }
         }
         state.ResumeTiming();
     }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "CEngine.h"
-#include "CStandInLog.h"
 #include "CTessel.h"
 #include "TsAssert.h"
 
@@ -62,10 +61,13 @@ CVidSoftBlt::CVidSoftBlt()
     ClearDesc(m_ddsdSrc);
 }
 
+void (*CVidSoftBlt::s_pfnTrace)(const char* szLine) = nullptr;
+
 void CVidSoftBlt::SelectRoutines()
 {
-    // The call is recorded for the tests of the engine core, which check where it happens.
-    CStandInLog::Add("CVidSoftBlt::Init");
+    if (s_pfnTrace != nullptr) {
+        s_pfnTrace("CVidSoftBlt::Init");
+    }
     const BOOL b16 = g_pTessel != NULL && g_pTessel->cVideo.GetBitsPerPixels() == 16;
     if (!b16) {
         m_pfnBlt = &CVidSoftBlt::HardwareBlt;
@@ -88,8 +90,9 @@ void CVidSoftBlt::SelectRoutines()
 
 void CVidSoftBlt::Reinitialize()
 {
-    // The call is recorded for the tests of the engine core, which check where it happens.
-    CStandInLog::Add("CVidSoftBlt::ReInitialize");
+    if (s_pfnTrace != nullptr) {
+        s_pfnTrace("CVidSoftBlt::ReInitialize");
+    }
     CTessel* pTessel = g_pTessel;
     if (pTessel == NULL) {
         m_bReinitialize = 0;

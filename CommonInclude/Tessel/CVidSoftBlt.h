@@ -29,6 +29,11 @@ public:
     CVidSoftBlt(const CVidSoftBlt&) = delete;
     CVidSoftBlt& operator=(const CVidSoftBlt&) = delete;
 
+    // Test hook: when set, SelectRoutines passes it "CVidSoftBlt::Init" and Reinitialize
+    // "CVidSoftBlt::ReInitialize" on entry, so that the engine core's tests can see where they
+    // happen among the display changes. Production code never sets it.
+    static void (*s_pfnTrace)(const char* szLine);
+
     // Sets the six routine pointers from the five switches and the video object's current depth:
     // at 16 bits the switches decide, at any other depth every kind goes to the layer. Called by
     // CVideo::Initialize2d, CEngine::SelectVideoMode (active engine) and CTessel::SelectEngine.

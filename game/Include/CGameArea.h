@@ -433,6 +433,15 @@ public:
     SHORT m_nViewportFlashCounter = 0;
     SHORT m_nViewportFlashThreshold = 0;
     DWORD m_rgbViewportFlash = 0;
+    // The world screen's tick (game loop only): ticks left before an area the party has left is
+    // released, renewed while the party, the master area's role or the destination name hold it.
+    INT m_nReleaseCountdown = 0;
+    // The portrait hover the world screen's tick records for this area (game loop only): the
+    // party member whose portrait the pointer is over, that member's target when it is a
+    // controllable creature (else -1), and whether a member was found on this tick.
+    LONG m_nPortraitHoverId = -1;
+    LONG m_nPortraitHoverTarget = -1;
+    BOOL m_bPortraitHoverSet = FALSE;
     CPtrList m_lTimedVisibility;
     CPtrList m_lstAnnounceContents;
     LONG m_tickHistoryA[3];

@@ -203,6 +203,12 @@ public:
     // Whether the creature is present at the hour of the world time.
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
+    // Test hook: when set, StartSpriteEffect, UpdateButtonArray and SetModalState pass it one
+    // line on entry naming the call, the creature's id and the arguments
+    // ("CGameSprite::SetModalState 12 1 0"), so that the effect, item and action-bar tests can see
+    // the calls other code makes. Production code never sets it; called on the caller's thread.
+    static void (*s_pfnTrace)(const char* szLine);
+
     // ---- behaviour stand-ins ----
     // The creature completion's services: sound channels, overlays, sound-set texts.
     void SetSoundChannels();
@@ -863,8 +869,8 @@ public:
 
     // The action bar's reset for a change of this creature (CGameSprite_Buttons.cpp), only while
     // it is the one creature selected: with 255 unless the bar shows a choice list (states 101 to
-    // 106 and 111), with another state when the bar shows that state. Also recorded in
-    // CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>").
+    // 106 and 111), with another state when the bar shows that state. Passed to s_pfnTrace
+    // ("CGameSprite::UpdateButtonArray <id> <state>").
     void UpdateButtonArray(BYTE nState);
     // The colours are to be sent to the other machines (nothing reads it yet); the colour effects
     // and ranges to be rebuilt are the death block's m_bColorEffectsDirty and m_bColorRangesDirty.

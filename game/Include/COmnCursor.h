@@ -10,12 +10,12 @@
 // ("TOOLSCRL", CVidCellToolTip) that unrolls under the pointer with up to two lines of text; 102
 // an item icon. 0 is the normal pointer.
 //
-// TEMPORARY (a later issue: the tests of the areas, objects, interface and shell move onto a
-// cursor double of their own): each public call is also recorded in CStandInLog as those tests
-// read it ("COmnCursor::SetCursor <cursor> <force> <number>", "COmnCursor::SetToolTip <strref>
-// <owner id or -> <key1> <key2> <prefix>", "COmnCursor::ShowToolTipText <strref> <text>",
-// "COmnCursor::SetItemPointer <icon> <animate> <number>", "COmnCursor::SetGreyScale 1",
-// "COmnCursor::LoadCursors <BAMs found>"); calls the cursor makes on itself are not.
+// Test hook: while COmnCursor::s_pfnTrace is set, each public call passes it one line naming the
+// call and its arguments ("COmnCursor::SetCursor <cursor> <force> <number>",
+// "COmnCursor::SetToolTip <strref> <owner id or -> <key1> <key2> <prefix>",
+// "COmnCursor::ShowToolTipText <strref> <text>", "COmnCursor::SetItemPointer <icon> <animate>
+// <number>", "COmnCursor::SetGreyScale 1", "COmnCursor::LoadCursors <BAMs found>"); calls the
+// cursor makes on itself are not passed. Production code never sets it.
 //
 // Threads: the pointer is chosen on the main thread (input) and the game-loop thread (ticks,
 // object updates). m_csCursor (recursive) is held through each public operation. While a cell
@@ -50,6 +50,10 @@ public:
     static constexpr DWORD GREY_FLAGS = 0x20000 | 0x80000;
     // The talk-table text put before a key bound with Ctrl ("CTRL-" when it has none).
     static constexpr STRREF STRREF_CTRL = 3587;
+
+    // The test hook of the header's comment (nullptr: nothing is passed). Set before any thread
+    // uses a cursor and cleared after; called under m_csCursor.
+    static void (*s_pfnTrace)(const char* szLine);
 
     // The four cells, the tooltip's font, lines and sound; not visible, no cursor (-1).
     COmnCursor();
@@ -105,15 +109,17 @@ public:
     void ForgetToolTipOwner(CUIControlBase* pControl);
 
 private:
+    // Formats one line for s_pfnTrace when it is set.
+    static void Trace(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
     // The display mode of the active screen (NULL without one).
     static CVidMode* ActiveVidMode();
     // The "CURSARW" sequence for m_nScrollDirection.
     WORD ArrowSequence() const;
     // The pointer must be drawn again (under the application's pointer lock).
     static void ResetPointerRedraw();
-    // SetCursor without the record.
+    // SetCursor without the trace line.
     void SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber);
-    // SetGreyScale without the record.
+    // SetGreyScale without the trace line.
     void SetGreyScaleInternal(BOOL bGrey);
     // The owner of a tooltip that the pointer leaves hears of it and is forgotten.
     void ReleaseToolTipOwner();

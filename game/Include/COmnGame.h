@@ -275,6 +275,14 @@ public:
     CString m_asPaperDollNames[PAPER_DOLL_PARTS];
     BYTE m_aPaperDollColors[PAPER_DOLL_PARTS][7] = {};
     DWORD m_nDeathCountdown = 0;                                 // 85
+    // A search folder marked for removal: the world screen's next tick takes it out of the
+    // resource manager and clears the mark (game loop only).
+    BOOL m_bRemoveSearchDir = FALSE;
+    CString m_sRemoveSearchDir;
+    // The paused flag the world screen's pause toggle keeps beside its own (0 at game start).
+    BYTE m_bGamePaused = 0;
+    // The party's destination area: an area of this name is never released by the tick.
+    CString m_sDestinationArea;
     DWORD m_bDreamedLastRest = 0;                                // 86
     BYTE m_bRestNotHealed = 0;                                   // 87
     CMoveList m_cMoveList;                                       // 88

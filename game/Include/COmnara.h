@@ -213,6 +213,11 @@ public:
     void FillViewPort(CVidMode* pMode, INT nSurface, COLORREF rgbColor, BYTE nLevel);
 
     // ---- day and night, weather, per-tick update ----
+    // Test hook: when set, SetDay, SetNight, StartDawn, StartDusk, UpdateDawn, UpdateDusk and
+    // RenderWeather pass it one line on entry ("COmnara::<name>", a step with its level and movie
+    // flag: "COmnara::UpdateDawn 128 1"), so that the world clock's and the areas' tests can
+    // follow the time of day. Production code never sets it; called on the thread of the call.
+    static void (*s_pfnTrace)(const char* szLine);
     // Full day / full night of an area with day and night; both clear bTransitionMoviePlayed.
     void SetDay();
     void SetNight();

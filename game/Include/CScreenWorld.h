@@ -616,23 +616,6 @@ public:
     void LogGameStatusOnEntry();
     // ---- end keys ----
 
-    // TEMPORARY (a later issue: the game object's and the areas' members that the world screen's
-    // tick reads): the game object's and the areas' state the tick reads but that is not kept
-    // there yet: a search folder marked for
-    // removal, the game's paused flag, the party's destination area, the
-    // session's dialog-in-progress flag with its wait counter, and each area slot's release
-    // countdown and portrait-hover record.
-    struct STickGameState {
-        BOOL bRemoveSearchDir = FALSE;
-        CString sRemoveSearchDir;
-        BYTE bGamePaused = 0;
-        CString sDestinationArea;
-        INT aReleaseCountdown[12] = {};
-        LONG aHoverId[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
-        LONG aHoverTarget[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
-        BOOL aHoverSet[12] = {};
-    };
-    STickGameState m_tickState;
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----

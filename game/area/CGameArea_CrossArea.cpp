@@ -13,7 +13,6 @@
 #include "CMessageSetSpriteFlagOff.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsAssert.h"

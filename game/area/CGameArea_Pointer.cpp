@@ -11,7 +11,6 @@
 #include "COmnGame.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 #include "TsAssert.h"

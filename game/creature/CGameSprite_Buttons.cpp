@@ -14,7 +14,6 @@
 #include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "CSpell.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
@@ -752,7 +751,11 @@ void ResetBarFor(LONG id, BYTE nState)
 
 void CGameSprite::UpdateButtonArray(BYTE nState)
 {
-    CStandInLog::Add(
-        "CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
+    if (s_pfnTrace != nullptr) {
+        char szLine[96];
+        snprintf(szLine, sizeof(szLine), "CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id),
+            static_cast<int>(nState));
+        s_pfnTrace(szLine);
+    }
     ResetBarFor(m_id, nState);
 }

@@ -26,7 +26,6 @@
 #include "COmnGame.h"
 #include "CProjectile.h"
 #include "CSpell.h"
-#include "CStandInLog.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"

@@ -29,12 +29,22 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchBitmap.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 #include "win32/Time.h"
 
 namespace {
+
+// One log line for an action number that has no creature behaviour (a script that gives it only
+// fails the action).
+void LogNoCreatureBehaviour(SHORT nActionId)
+{
+    if (g_bLoggingOn) {
+        CString sLine;
+        sLine.Format("CGameSprite::ExecuteAction %d has no creature behaviour\n", static_cast<int>(nActionId));
+        LogWrite(&g_logFile, &sLine);
+    }
+}
 
 // Object types of a target look-up: a creature, any scripted object.
 constexpr BYTE DISPATCH_TARGET_CREATURE = 0x31;
@@ -243,14 +253,12 @@ SHORT CGameSprite::ExecuteAction()
     case 5:
         // No creature behaviour: a script that gives it cannot stop the game.
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
-        CStandInLog::Add(
-            "CGameSprite::ExecuteAction %d has no creature behaviour", static_cast<int>(nActionId));
+        LogNoCreatureBehaviour(nActionId);
         nResult = ACTION_FAILED;
         break;
     case 6:
     case 12:
-        CStandInLog::Add(
-            "CGameSprite::ExecuteAction %d has no creature behaviour", static_cast<int>(nActionId));
+        LogNoCreatureBehaviour(nActionId);
         nResult = ACTION_FAILED;
         break;
     case 8:

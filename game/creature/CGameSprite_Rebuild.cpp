@@ -25,7 +25,6 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 

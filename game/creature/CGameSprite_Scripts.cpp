@@ -8,7 +8,6 @@
 #include "CAITrigger.h"
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 
 namespace {

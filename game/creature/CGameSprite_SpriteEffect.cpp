@@ -6,12 +6,12 @@
 #include "CGameSprite.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <utility>
 
 #include "CAnimationBase.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -61,9 +61,12 @@ void SetEffectGradients(CVidPalette& palette, CVidCell& cell, INT nRange0, INT n
 
 void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg)
 {
-    // Each start is traced in the stand-in log, which the effect tests read.
-    CStandInLog::Add("CGameSprite::StartSpriteEffect %ld %d %d %d", static_cast<long>(m_id),
-        static_cast<int>(nEffectType), static_cast<int>(nBloodType), static_cast<int>(nArg));
+    if (s_pfnTrace != nullptr) {
+        char szLine[96];
+        snprintf(szLine, sizeof(szLine), "CGameSprite::StartSpriteEffect %ld %d %d %d", static_cast<long>(m_id),
+            static_cast<int>(nEffectType), static_cast<int>(nBloodType), static_cast<int>(nArg));
+        s_pfnTrace(szLine);
+    }
     // Out-of-range parameters come from effect data: one log line and no effect, the running
     // one left as it is.
     if (nEffectType > 3) {

@@ -5,6 +5,7 @@
 #include "CGameSprite.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CAIGroup.h"
 #include "CAIScript.h"
@@ -14,7 +15,6 @@
 #include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 
 namespace {
@@ -86,11 +86,16 @@ BOOL TrimLevel(CGameSprite& sprite, CPtrList& list, CCreatureFileMemorizedSpellL
 
 } // namespace
 
+void (*CGameSprite::s_pfnTrace)(const char* szLine) = nullptr;
+
 void CGameSprite::SetModalState(BYTE nState, BOOL bUpdateBar)
 {
-    // Every call is kept in the stand-in log for the action bar's tests.
-    CStandInLog::Add("CGameSprite::SetModalState %ld %d %ld", static_cast<long>(m_id),
-        static_cast<int>(nState), static_cast<long>(bUpdateBar));
+    if (s_pfnTrace != nullptr) {
+        char szLine[96];
+        snprintf(szLine, sizeof(szLine), "CGameSprite::SetModalState %ld %d %ld", static_cast<long>(m_id),
+            static_cast<int>(nState), static_cast<long>(bUpdateBar));
+        s_pfnTrace(szLine);
+    }
     if (nState == m_nModalState) {
         return;
     }

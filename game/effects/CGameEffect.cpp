@@ -9,7 +9,6 @@
 
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 #include "TsUtil.h"

@@ -22,7 +22,6 @@
 #include "COmnGame.h"
 #include "CParticleEffect.h"
 #include "CPersistentEffect.h"
-#include "CStandInLog.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"

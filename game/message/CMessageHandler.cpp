@@ -6,7 +6,6 @@
 #include "CGameObjectArray.h"
 #include "CMessage.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -253,7 +252,6 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
 
 void CMessageHandler::ClearMessages()
 {
-    CStandInLog::Add("CMessageHandler::ClearMessages %d", static_cast<int>(m_lMessages.size()));
     m_lMessages.clear();
     m_nClears++;
 }

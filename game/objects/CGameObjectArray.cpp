@@ -8,10 +8,10 @@
 #include "CGameObjectArrayTestHooks.h"
 #include "CGameRemoteObjectArray.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "win32/Kernel.h"
 
 namespace {
@@ -213,6 +213,17 @@ BOOL IsBusy(BYTE result)
     return result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED;
 }
 
+// One log line for an object that stayed held through every try (a lock never given back).
+void LogStillHeld(LONG id, INT nTries)
+{
+    if (g_bLoggingOn) {
+        CString sLine;
+        sLine.Format("CGameObjectArray: object %d still held after %d tries\n", static_cast<int>(id),
+            static_cast<int>(nTries));
+        LogWrite(&g_logFile, &sLine);
+    }
+}
+
 } // namespace
 
 BYTE CGameObjectArray::GetShareWhileBusy(LONG id, BYTE threadNum, CGameObject** ptr)
@@ -223,8 +234,7 @@ BYTE CGameObjectArray::GetShareWhileBusy(LONG id, BYTE threadNum, CGameObject** 
         result = GetShare(id, threadNum, ptr, INFINITE);
     }
     if (IsBusy(result)) {
-        CStandInLog::Add("CGameObjectArray: object %d still held after %d tries", static_cast<int>(id),
-            static_cast<int>(m_nBusyTries));
+        LogStillHeld(id, m_nBusyTries);
     }
     return result;
 }
@@ -240,8 +250,7 @@ BYTE CGameObjectArray::GetDenyWhileBusy(LONG id, BYTE threadNum, CGameObject** p
         result = GetDeny(id, threadNum, ptr, INFINITE);
     }
     if (IsBusy(result)) {
-        CStandInLog::Add("CGameObjectArray: object %d still held after %d tries", static_cast<int>(id),
-            static_cast<int>(m_nBusyTries));
+        LogStillHeld(id, m_nBusyTries);
     }
     return result;
 }

@@ -18,7 +18,7 @@
 #include "CVidMode.h"
 #include "ScreenStoreSupport.h"
 #include "SessionServices.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "afx/CSingleLock.h"
@@ -216,7 +216,7 @@ CUIControlBase* CScreenCharacter::GetControlLogged(DWORD nPanel, DWORD nControl)
 void CScreenCharacter::EngineActivated()
 {
     // The runs follow the screens by this line.
-    StandInScreenActivated("CScreenCharacter");
+    LogScreenActivation("CScreenCharacter");
     m_cVidFont.SetResRef(CResRef("VARNEL"), FALSE, TRUE);
     m_cVidFont.RegisterFont();
     m_cVidFontSmall.SetResRef(CResRef("STONESML"), FALSE, TRUE);

@@ -12,7 +12,6 @@
 #include "CScreenCharacterControls.h"
 #include "CScreenCreateChar.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlEdit.h"

@@ -9,7 +9,6 @@
 #include "COmnGame.h"
 #include "CScreenCreateCharControls.h"
 #include "CScreenStart.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTessel.h"
 #include "CTlkTable.h"

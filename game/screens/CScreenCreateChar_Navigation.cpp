@@ -11,7 +11,6 @@
 #include "CScreenConnection.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
 #include "CVideo.h"

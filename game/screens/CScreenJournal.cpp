@@ -13,7 +13,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "ScreenStoreSupport.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TavrelSoundNames.h"
 #include "TsAssert.h"
 #include "TsUtil.h"
@@ -107,7 +107,7 @@ void CScreenJournal::EngineGameUninit()
 void CScreenJournal::EngineActivated()
 {
     // The runs follow the screens by this line.
-    StandInScreenActivated("CScreenJournal");
+    LogScreenActivation("CScreenJournal");
     m_vidFontVarnel.RegisterFont();
     m_vidFontTool.RegisterFont();
     if (m_cUIManager.m_bLoaded) {

@@ -15,7 +15,7 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TavrelSoundNames.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
@@ -105,7 +105,7 @@ void CScreenLoad::EngineActivated()
     m_vmFontStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
     m_vmFontStoneSml.RegisterFont();
     // With logging on, the activation line the end-to-end scripts wait for.
-    StandInScreenActivated("CScreenLoad");
+    LogScreenActivation("CScreenLoad");
     UpdateMainPanel();
     SetCursor(0);
     m_cUIManager.InvalidateRect(NULL);

@@ -18,7 +18,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "ScreenStoreSupport.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
@@ -132,7 +132,7 @@ void CScreenMap::EngineGameUninit()
 void CScreenMap::EngineActivated()
 {
     // The runs follow the screens by this line.
-    StandInScreenActivated("CScreenMap");
+    LogScreenActivation("CScreenMap");
     if (!m_cUIManager.m_bLoaded) {
         return;
     }

@@ -20,7 +20,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVidMode.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TavrelSoundNames.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
@@ -145,7 +145,7 @@ void CScreenSave::EngineActivated()
     m_vmFontStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
     m_vmFontStoneSml.RegisterFont();
     // With logging on, the activation line the end-to-end scripts wait for.
-    StandInScreenActivated("CScreenSave");
+    LogScreenActivation("CScreenSave");
     UpdateMainPanel();
     SetCursor(0);
     m_cUIManager.InvalidateRect(NULL);

@@ -12,7 +12,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "ScreenStoreSupport.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TavrelSoundNames.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
@@ -83,7 +83,7 @@ void CScreenSpellBook::EngineGameUninit()
 void CScreenSpellBook::EngineActivated()
 {
     // The runs follow the screens by this line.
-    StandInScreenActivated(m_bPriestBook ? "CScreenPriestSpell" : "CScreenWizSpell");
+    LogScreenActivation(m_bPriestBook ? "CScreenPriestSpell" : "CScreenWizSpell");
     if (!m_cUIManager.m_bLoaded) {
         return;
     }

@@ -22,7 +22,7 @@
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "afx/CFileFind.h"
@@ -126,7 +126,7 @@ void CScreenStart::EngineActivated()
 {
     char szDetail[32];
     snprintf(szDetail, sizeof(szDetail), ", menu mode %d", m_nEngineState);
-    StandInScreenActivated("CScreenStart", szDetail);
+    LogScreenActivation("CScreenStart", szDetail);
     if (g_pTavrelTessel == NULL) {
         return;
     }

@@ -14,7 +14,7 @@
 #include "CVidMode.h"
 #include "ScreenStoreSupport.h"
 #include "SessionServices.h"
-#include "StandInScreen.h"
+#include "ScreenActivationLog.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
@@ -167,7 +167,7 @@ void CScreenStore::EngineGameUninit()
 
 void CScreenStore::EngineActivated()
 {
-    StandInScreenActivated("CScreenStore");
+    LogScreenActivation("CScreenStore");
     if (!m_cUIManager.m_bLoaded) {
         return;
     }

@@ -15,7 +15,6 @@
 #include "CMessageAddAction.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CStore.h"
 #include "CTlkTable.h"
 #include "CUIControlButton.h"

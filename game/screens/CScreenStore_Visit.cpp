@@ -9,7 +9,6 @@
 #include "CScreenInventory.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CStore.h"
 #include "CUIControlButton.h"
 #include "CUIControlTextDisplay.h"
@@ -111,7 +110,6 @@ BOOL CScreenStore::StartStore(
         sLine.Format("CScreenStore: %s store file is of type %lu, which has no panels",
             cResStore.GetTerminated().c_str(), static_cast<unsigned long>(nType));
         LogLine(sLine);
-        CStandInLog::Add("%s", static_cast<const char*>(sLine));
         delete pStore;
         return FALSE;
     }
@@ -320,7 +318,6 @@ BOOL CScreenStore::OpenBag(const CResRef& cResBag)
         CString sLine;
         sLine.Format("CScreenStore: %s store file is not type BAG", cResBag.GetTerminated().c_str());
         LogLine(sLine);
-        CStandInLog::Add("%s", static_cast<const char*>(sLine));
         ReleaseStore(*pBag, FALSE);
         delete pBag;
         return FALSE;

@@ -93,7 +93,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenSave_Controls.cpp
   screens/CScreenSpellBook.cpp
   screens/CScreenSpellBook_Pages.cpp
-  screens/CScreenStandIn.cpp
   screens/CScreenStart.cpp
   screens/CScreenStart_Controls.cpp
   screens/CScreenStart_Menus.cpp

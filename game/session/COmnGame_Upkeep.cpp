@@ -12,7 +12,6 @@
 #include "COmnCursor.h"
 #include "CScreenWorld.h"
 #include "CSoundChannel.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "SpriteShare.h"
@@ -338,9 +337,6 @@ BOOL COmnGame::IsAreaPlayerId(LONG playerId)
 
 void COmnGame::ApplyVolumeSettings()
 {
-    // TEMPORARY (a later issue: the mixer's own test recorder): recorded so that the
-    // application's tests see the call.
-    CStandInLog::Add("COmnGame::ApplyVolumeSettings");
     if (App() == nullptr) {
         return;
     }

@@ -1,9 +1,12 @@
 // COmnCursor: the game's mouse pointer (see the header).
 #include "COmnCursor.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
 #include "CEngine.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CVidMode.h"
@@ -58,6 +61,25 @@ COmnGame* Game()
 }
 
 } // namespace
+
+void (*COmnCursor::s_pfnTrace)(const char* szLine) = nullptr;
+
+void COmnCursor::Trace(const char* szFormat, ...)
+{
+    if (s_pfnTrace == nullptr) {
+        return;
+    }
+    va_list args;
+    va_start(args, szFormat);
+    va_list copy;
+    va_copy(copy, args);
+    const int nLength = vsnprintf(nullptr, 0, szFormat, copy);
+    va_end(copy);
+    std::vector<char> aLine(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, '\0');
+    vsnprintf(aLine.data(), aLine.size(), szFormat, args);
+    va_end(args);
+    s_pfnTrace(aLine.data());
+}
 
 COmnCursor::COmnCursor()
     : m_bVisible(FALSE)
@@ -135,7 +157,7 @@ void COmnCursor::LoadCursors()
         m_vcToolTip.Initialize();
     }
     m_bVisible = TRUE;
-    CStandInLog::Add("COmnCursor::LoadCursors %d", nFound);
+    Trace("COmnCursor::LoadCursors %d", nFound);
     if (g_bLoggingOn) {
         g_logLine.Format(
             "COmnCursor: %d of 3 cursor BAMs found:%s\n", nFound, static_cast<const char*>(sFound));
@@ -147,7 +169,7 @@ void COmnCursor::LoadCursors()
 void COmnCursor::SetCursor(INT nCursor, BOOL bForce, INT nNumber)
 {
     CHeld held(m_csCursor);
-    CStandInLog::Add("COmnCursor::SetCursor %d %d %d", nCursor, bForce ? 1 : 0, nNumber);
+    Trace("COmnCursor::SetCursor %d %d %d", nCursor, bForce ? 1 : 0, nNumber);
     SetCursorInternal(nCursor, bForce, nNumber);
 }
 
@@ -282,7 +304,7 @@ void COmnCursor::SetGreyScale(BOOL bGrey)
 {
     CHeld held(m_csCursor);
     if (bGrey) {
-        CStandInLog::Add("COmnCursor::SetGreyScale 1");
+        Trace("COmnCursor::SetGreyScale 1");
     }
     SetGreyScaleInternal(bGrey);
 }
@@ -357,14 +379,16 @@ void COmnCursor::SetToolTip(
     STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
 {
     CHeld held(m_csCursor);
-    // The owner is recorded by its control id ("-" for none).
-    CString sOwner("-");
-    if (pOwner != NULL) {
-        sOwner.Format("%u", static_cast<unsigned>(pOwner->m_nID));
+    if (s_pfnTrace != nullptr) {
+        // The owner is traced by its control id ("-" for none).
+        CString sOwner("-");
+        if (pOwner != NULL) {
+            sOwner.Format("%u", static_cast<unsigned>(pOwner->m_nID));
+        }
+        Trace("COmnCursor::SetToolTip %u %s %d %d %s",
+            static_cast<unsigned>(pStrRef != NULL ? *pStrRef : 0xFFFFFFFFu), static_cast<const char*>(sOwner),
+            static_cast<int>(nKey1), static_cast<int>(nKey2), static_cast<const char*>(sPrefix));
     }
-    CStandInLog::Add("COmnCursor::SetToolTip %u %s %d %d %s",
-        static_cast<unsigned>(pStrRef != NULL ? *pStrRef : 0xFFFFFFFFu), static_cast<const char*>(sOwner),
-        static_cast<int>(nKey1), static_cast<int>(nKey2), static_cast<const char*>(sPrefix));
     if (pStrRef == NULL || *pStrRef == static_cast<STRREF>(-1)) {
         return;
     }
@@ -392,7 +416,7 @@ void COmnCursor::ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CStrin
     CHeld held(m_csCursor);
     const STRREF strref = (pStrRef != NULL) ? *pStrRef : static_cast<STRREF>(-1);
     const CString sFree = (pText != NULL) ? *pText : CString();
-    CStandInLog::Add(
+    Trace(
         "COmnCursor::ShowToolTipText %u %s", static_cast<unsigned>(strref), static_cast<const char*>(sFree));
     if (strref == static_cast<STRREF>(-1) && sFree.IsEmpty()) {
         return;
@@ -424,7 +448,7 @@ void COmnCursor::ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CStrin
 INT COmnCursor::SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber)
 {
     CHeld held(m_csCursor);
-    CStandInLog::Add("COmnCursor::SetItemPointer %s %d %d", static_cast<const char*>(cIcon.GetResRefStr()),
+    Trace("COmnCursor::SetItemPointer %s %d %d", static_cast<const char*>(cIcon.GetResRefStr()),
         static_cast<int>(bAnimate), nNumber);
     const INT nPrevious = m_nCurrentCursor;
     SetGreyScaleInternal(FALSE);

@@ -2,13 +2,13 @@
 // viewport.
 #include "COmnara.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "CGameArea.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTessel.h"
 #include "CVidMode.h"
@@ -104,13 +104,32 @@ COLORREF DayRainBase(DWORD v)
 
 } // namespace
 
-// SetDay, SetNight, StartDawn, StartDusk, UpdateDawn and UpdateDusk are also recorded in
-// CStandInLog as "COmnara::<name>" (with the level and movie flag of a step): the world clock's
-// and the area's tests follow the time of day through these entries.
+void (*COmnara::s_pfnTrace)(const char* szLine) = nullptr;
+
+namespace {
+
+// One line for the test hook, when it is set.
+void TraceDayNight(const char* szName)
+{
+    if (COmnara::s_pfnTrace != nullptr) {
+        COmnara::s_pfnTrace(szName);
+    }
+}
+
+void TraceDayNightStep(const char* szName, BYTE level, BOOL bMovie)
+{
+    if (COmnara::s_pfnTrace != nullptr) {
+        char szLine[64];
+        snprintf(szLine, sizeof(szLine), "%s %d %d", szName, static_cast<int>(level), bMovie ? 1 : 0);
+        COmnara::s_pfnTrace(szLine);
+    }
+}
+
+} // namespace
 
 void COmnara::SetDay()
 {
-    CStandInLog::Add("COmnara::SetDay");
+    TraceDayNight("COmnara::SetDay");
     if ((wAreaFlags & AREA_DAYNIGHT) != 0) {
         nTileVariants = static_cast<BYTE>((nTileVariants.load() | 1) & ~2);
         nDayNight = static_cast<BYTE>((nDayNight.load() | 1) & ~2);
@@ -123,7 +142,7 @@ void COmnara::SetDay()
 
 void COmnara::SetNight()
 {
-    CStandInLog::Add("COmnara::SetNight");
+    TraceDayNight("COmnara::SetNight");
     if ((wAreaFlags & AREA_DAYNIGHT) != 0) {
         nTileVariants = static_cast<BYTE>((nTileVariants.load() | 2) & ~1);
         nDayNight = static_cast<BYTE>((nDayNight.load() | 2) & ~1);
@@ -136,17 +155,17 @@ void COmnara::SetNight()
 
 void COmnara::StartDawn()
 {
-    CStandInLog::Add("COmnara::StartDawn");
+    TraceDayNight("COmnara::StartDawn");
 }
 
 void COmnara::StartDusk()
 {
-    CStandInLog::Add("COmnara::StartDusk");
+    TraceDayNight("COmnara::StartDusk");
 }
 
 void COmnara::UpdateDawn(BYTE level, BOOL bMovie)
 {
-    CStandInLog::Add("COmnara::UpdateDawn %d %d", level, bMovie ? 1 : 0);
+    TraceDayNightStep("COmnara::UpdateDawn", level, bMovie);
     if ((wAreaFlags & AREA_DAYNIGHT) == 0) {
         if (HostWithNightArea()) {
             PlayDawnMovie(level);
@@ -180,7 +199,7 @@ void COmnara::UpdateDawn(BYTE level, BOOL bMovie)
 
 void COmnara::UpdateDusk(BYTE level, BOOL bMovie)
 {
-    CStandInLog::Add("COmnara::UpdateDusk %d %d", level, bMovie ? 1 : 0);
+    TraceDayNightStep("COmnara::UpdateDusk", level, bMovie);
     if ((wAreaFlags & AREA_DAYNIGHT) == 0) {
         if (HostWithNightArea()) {
             PlayDuskMovie(level);
@@ -404,7 +423,7 @@ void COmnara::Flash()
 
 BOOL COmnara::RenderWeather(CVidMode* pMode, INT nSurface)
 {
-    CStandInLog::Add("COmnara::RenderWeather");
+    TraceDayNight("COmnara::RenderWeather");
     pVidMode = pMode;
     if (pMode == nullptr) {
         return FALSE;

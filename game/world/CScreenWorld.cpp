@@ -160,7 +160,9 @@ void CScreenWorld::EngineInitialized() { }
 void CScreenWorld::EngineGameInit()
 {
     // 1. The game's paused flag (the one the pause toggle sets).
-    m_tickState.bGamePaused = 0;
+    if (COmnGame* pGame = Game()) {
+        pGame->m_bGamePaused = 0;
+    }
     // 2. The panels of the resolution's interface.
     const BOOL bDoubleSize = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeWorld;
     m_cUIManager.Init(this, CResRef(CString("GUIW") + g_strFrameArtSuffix), bDoubleSize);

@@ -11,7 +11,6 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRes.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
@@ -85,7 +84,6 @@ void CScreenWorld::DeleteArea(CGameArea* pArea)
         AssertionFailed(__LINE__, __FILE__, "pArea != NULL", NULL);
         return;
     }
-    CStandInLog::Add("CScreenWorld::DeleteArea %s", pArea->m_resRef.GetTerminated().c_str());
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     CSingleLock lock(&m_critSect, TRUE);
 

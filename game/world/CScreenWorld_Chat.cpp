@@ -3,7 +3,7 @@
 #include "CScreenWorld.h"
 
 #include "COmnara.h"
-#include "CStandInLog.h"
+#include "ScreenWorldTrace.h"
 #include "CTavrelTessel.h"
 #include "CUIControlEdit.h"
 #include "CUIManager.h"
@@ -92,7 +92,7 @@ void CScreenWorld::CopyChatEdit(CUIPanel* pSrc, CUIPanel* pDst)
 
 void CScreenWorld::CopyChatEdit(DWORD nFromPanel, DWORD nToPanel)
 {
-    CStandInLog::Add("CScreenWorld::CopyChatEdit %lu %lu", static_cast<unsigned long>(nFromPanel),
+    ScreenWorldTrace("CScreenWorld::CopyChatEdit %lu %lu", static_cast<unsigned long>(nFromPanel),
         static_cast<unsigned long>(nToPanel));
     CopyChatEdit(m_cUIManager.GetPanel(nFromPanel), m_cUIManager.GetPanel(nToPanel));
 }

@@ -5,8 +5,12 @@
 // window grows it to the medium one (unless the interface is hidden).
 #include "CScreenWorld.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "ScreenWorldTrace.h"
 #include "CTavrelTessel.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
@@ -102,11 +106,29 @@ POSITION AddParagraph(CScreenWorld& world, const CString& sName, const CString& 
 
 } // namespace
 
+void (*g_pfnScreenWorldTrace)(const char* szLine) = nullptr;
+
+void ScreenWorldTrace(const char* szFormat, ...)
+{
+    if (g_pfnScreenWorldTrace == nullptr) {
+        return;
+    }
+    va_list args;
+    va_start(args, szFormat);
+    va_list copy;
+    va_copy(copy, args);
+    const int nLength = vsnprintf(nullptr, 0, szFormat, copy);
+    va_end(copy);
+    std::vector<char> aLine(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, '\0');
+    vsnprintf(aLine.data(), aLine.size(), szFormat, args);
+    va_end(args);
+    g_pfnScreenWorldTrace(aLine.data());
+}
+
 POSITION CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText, COLORREF rgbNameColor,
     COLORREF rgbTextColor, LONG nMarker, BOOL bScrollToTop)
 {
-    // The call is also noted in the shared call record for the callers' tests.
-    CStandInLog::Add("CScreenWorld::DisplayTextColored %s|%s|%06X|%06X|%d|%d", static_cast<const char*>(sName),
+    ScreenWorldTrace("CScreenWorld::DisplayTextColored %s|%s|%06X|%06X|%d|%d", static_cast<const char*>(sName),
         static_cast<const char*>(sText), static_cast<unsigned>(rgbNameColor), static_cast<unsigned>(rgbTextColor),
         static_cast<int>(nMarker), bScrollToTop ? 1 : 0);
     return AddParagraph(*this, sName, sText, rgbNameColor, rgbTextColor, nMarker, bScrollToTop, TRUE);
@@ -114,7 +136,7 @@ POSITION CScreenWorld::DisplayTextColored(const CString& sName, const CString& s
 
 POSITION CScreenWorld::DisplayText(const CString& sName, const CString& sText, LONG nMarker, BOOL bScrollToTop)
 {
-    CStandInLog::Add("CScreenWorld::DisplayText %s|%s|%d|%d", static_cast<const char*>(sName),
+    ScreenWorldTrace("CScreenWorld::DisplayText %s|%s|%d|%d", static_cast<const char*>(sName),
         static_cast<const char*>(sText), static_cast<int>(nMarker), bScrollToTop ? 1 : 0);
     COLORREF rgbName = 0xFFFFFF;
     COLORREF rgbText = 0xFFFFFF;

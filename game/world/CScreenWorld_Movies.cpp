@@ -5,7 +5,7 @@
 #include "CGameSprite.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "ScreenWorldTrace.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
@@ -41,7 +41,7 @@ BOOL CScreenWorld::IsDayToNightMovie(const CResRef& movie)
 
 BOOL CScreenWorld::PlayMovie(const CResRef& movie, BYTE bFromHost, BYTE bQueue)
 {
-    CStandInLog::Add("CScreenWorld::PlayMovie %s %d %d", movie.GetTerminated().c_str(), bFromHost, bQueue);
+    ScreenWorldTrace("CScreenWorld::PlayMovie %s %d %d", movie.GetTerminated().c_str(), bFromHost, bQueue);
     if (bQueue) {
         // The next tick plays it; a later request before then replaces it.
         m_pendingMovieResRef = movie;

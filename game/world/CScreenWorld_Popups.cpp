@@ -8,7 +8,7 @@
 
 #include "CGameArea.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "ScreenWorldTrace.h"
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIPanel.h"
@@ -113,7 +113,7 @@ void CScreenWorld::StartConsoleInput()
 
 void CScreenWorld::StopConsoleInput()
 {
-    CStandInLog::Add("CScreenWorld::StopConsoleInput");
+    ScreenWorldTrace("CScreenWorld::StopConsoleInput");
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     m_bConsoleInputActive = 0;
     if (CUIControlBase* pCapture = m_cUIManager.GetCapture()) {
@@ -128,7 +128,7 @@ void CScreenWorld::StopConsoleInput()
 
 void CScreenWorld::HideInterface()
 {
-    CStandInLog::Add("CScreenWorld::HideInterface");
+    ScreenWorldTrace("CScreenWorld::HideInterface");
     if (m_cUIManager.m_bHidden) {
         return;
     }
@@ -146,7 +146,7 @@ void CScreenWorld::HideInterface()
 
 void CScreenWorld::UnhideInterface()
 {
-    CStandInLog::Add("CScreenWorld::UnhideInterface");
+    ScreenWorldTrace("CScreenWorld::UnhideInterface");
     if (!m_cUIManager.m_bHidden) {
         return;
     }
@@ -167,8 +167,7 @@ void CScreenWorld::UnhideInterface()
 
 void CScreenWorld::SetPendingViewport(const RECT& rViewport, BOOL bRecenter)
 {
-    // The call is also noted in the shared call record for the callers' tests.
-    CStandInLog::Add("CScreenWorld::SetPendingViewport %ld %ld %ld %ld %d", static_cast<long>(rViewport.left),
+    ScreenWorldTrace("CScreenWorld::SetPendingViewport %ld %ld %ld %ld %d", static_cast<long>(rViewport.left),
         static_cast<long>(rViewport.top), static_cast<long>(rViewport.right), static_cast<long>(rViewport.bottom),
         bRecenter ? 1 : 0);
     CSingleLock lock(&m_csPendingViewport, TRUE);

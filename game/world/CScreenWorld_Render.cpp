@@ -6,7 +6,6 @@
 
 #include "CGameArea.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
@@ -136,7 +135,7 @@ BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
         if (bPlayer) {
             m_bPlayerPaused = 1;
         }
-        m_tickState.bGamePaused = 1;
+        pGame->m_bGamePaused = 1;
         sText = FetchString(STR_PAUSED);
         if (bSession) {
             m_nLastPauseTime = GetTickCount();
@@ -145,7 +144,7 @@ BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
         && static_cast<DWORD>(m_nTopPopupId) != GetDialogPanelId()) {
         pGame->m_worldTime.StartTime();
         m_bPaused = 0;
-        m_tickState.bGamePaused = 0;
+        pGame->m_bGamePaused = 0;
         m_bPlayerPaused = 0;
         sText = FetchString(STR_UNPAUSED);
         if (bSession) {

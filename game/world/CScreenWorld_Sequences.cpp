@@ -8,7 +8,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorldMap.h"
-#include "CStandInLog.h"
+#include "ScreenWorldTrace.h"
 #include "CTavrelMessage.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
@@ -76,7 +76,7 @@ void CScreenWorld::SetPendingWorldMap(LONG nPlayerId, WORD nParam)
 
 void CScreenWorld::SetRestParameters(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost)
 {
-    CStandInLog::Add("CScreenWorld::SetRestParameters %d %d %d %d", nHeal, bRenting, bMovie, nCost);
+    ScreenWorldTrace("CScreenWorld::SetRestParameters %d %d %d %d", nHeal, bRenting, bMovie, nCost);
     m_bRestPending = 1;
     m_nRestParam1 = nHeal;
     m_bRestParam2 = bRenting;

@@ -10,7 +10,7 @@
 #include "CMessageStartStore.h"
 #include "COmnGame.h"
 #include "CScreenStore.h"
-#include "CStandInLog.h"
+#include "ScreenWorldTrace.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 
@@ -47,7 +47,7 @@ CString TypeText(const CAIObjectType& type)
 void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
     BYTE bNotify, BYTE bShared, BYTE bCheckPermission)
 {
-    CStandInLog::Add("CScreenWorld::StartStore %s %s %s %d %d %d", static_cast<const char*>(TypeText(proprietor)),
+    ScreenWorldTrace("CScreenWorld::StartStore %s %s %s %d %d %d", static_cast<const char*>(TypeText(proprietor)),
         static_cast<const char*>(TypeText(customer)), store.GetTerminated().c_str(), bNotify, bShared,
         bCheckPermission);
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
@@ -133,7 +133,7 @@ void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
 
 void CScreenWorld::StopStore()
 {
-    CStandInLog::Add("CScreenWorld::StopStore");
+    ScreenWorldTrace("CScreenWorld::StopStore");
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
     if (pGame != NULL && m_bStoreLocalCustomer && m_bStoreShared && SessionOpen()
         && pGame->m_multiplayerSettings.GetRestrictStoreOption()) {

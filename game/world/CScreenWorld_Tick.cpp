@@ -157,12 +157,12 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     m_bPartyInAR4000 = FALSE;
 
     // A search folder marked for removal leaves the resource manager.
-    if (m_tickState.bRemoveSearchDir) {
+    if (pGame->m_bRemoveSearchDir) {
         if (g_pTessel != NULL) {
-            g_pTessel->cDimm.RemoveDirectory(m_tickState.sRemoveSearchDir, TRUE);
+            g_pTessel->cDimm.RemoveDirectory(pGame->m_sRemoveSearchDir, TRUE);
         }
-        m_tickState.sRemoveSearchDir = "";
-        m_tickState.bRemoveSearchDir = FALSE;
+        pGame->m_sRemoveSearchDir = "";
+        pGame->m_bRemoveSearchDir = FALSE;
     }
 
     // The host's periodic pause notice keeps the clients in its pause state.
@@ -351,9 +351,9 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
 
         // Portrait hover: the party member whose portrait the pointer is over.
         if (bActive && bVisible && pArea->m_nStartDelay == 0) {
-            m_tickState.aHoverSet[nArea] = FALSE;
-            m_tickState.aHoverId[nArea] = -1;
-            m_tickState.aHoverTarget[nArea] = -1;
+            pArea->m_bPortraitHoverSet = FALSE;
+            pArea->m_nPortraitHoverId = -1;
+            pArea->m_nPortraitHoverTarget = -1;
             CUIPanel* pPortraits = m_cUIManager.GetPanel(1);
             POINT ptPointer { -1, -1 };
             if (g_pTessel != NULL) {
@@ -371,12 +371,12 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
                     CGameObject* pObject = NULL;
                     if (id != -1 && TakeShared(objects, id, &pObject)) {
                         if (pObject->GetArea() == pArea || (CreatureState(pObject) & STATE_DEAD) != 0) {
-                            m_tickState.aHoverId[nArea] = id;
+                            pArea->m_nPortraitHoverId = id;
                             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE
                                 && static_cast<CGameSprite*>(pObject)->IsControllable()) {
-                                m_tickState.aHoverTarget[nArea] = pObject->GetTargetId();
+                                pArea->m_nPortraitHoverTarget = pObject->GetTargetId();
                             }
-                            m_tickState.aHoverSet[nArea] = TRUE;
+                            pArea->m_bPortraitHoverSet = TRUE;
                         }
                         ReleaseShared(objects, id);
                     }
@@ -403,9 +403,9 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
 
         // Release of an area the party has left.
         const BOOL bMaster = (pArea == pGame->m_pGameAreaMaster);
-        const BOOL bDestination = !m_tickState.sDestinationArea.IsEmpty()
-            && pArea->m_resRef == CResRef(static_cast<const char*>(m_tickState.sDestinationArea));
-        INT& nCountdown = m_tickState.aReleaseCountdown[nArea];
+        const BOOL bDestination = !pGame->m_sDestinationArea.IsEmpty()
+            && pArea->m_resRef == CResRef(static_cast<const char*>(pGame->m_sDestinationArea));
+        INT& nCountdown = pArea->m_nReleaseCountdown;
         if (nParty > 0 || bMaster || bDestination) {
             nCountdown = AREA_RELEASE_COUNTDOWN;
         } else if (nCountdown > 0) {
@@ -425,8 +425,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
                 }
                 if (bVisible) {
                     pGame->UnselectAll();
-                    m_tickState.aHoverSet[nArea] = FALSE;
-                    m_tickState.aHoverId[nArea] = -1;
+                    pArea->m_bPortraitHoverSet = FALSE;
+                    pArea->m_nPortraitHoverId = -1;
                     pArea->OnDeactivate();
                     for (INT nOther = 0; nOther < COMNGAME_MAX_AREAS; nOther++) {
                         if (nOther != nArea && pGame->m_gameAreas[nOther] != NULL) {

@@ -5,7 +5,8 @@ target_sources(tessel_tests PRIVATE
   CVoiceChatLauncherTest.cpp
   CTesselCommandLineTest.cpp
   CTesselVirtualsTest.cpp
-  CEngineTest.cpp)
+  CEngineTest.cpp
+  CVidSoftBltTraceLog.cpp)
 
 # The test application end to end: 3 seconds at the default rate and at 10 updates per second,
 # headless on SDL's dummy drivers and, when xvfb-run is there, on a virtual X display.

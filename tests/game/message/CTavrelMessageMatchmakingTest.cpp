@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CSessionNetworkDouble.h"

@@ -22,6 +22,7 @@
 #include "CScreenStore.h"
 #include "CScreenStoreControls.h"
 #include "CScreenWorld.h"
+#include "ErrLogCapture.h"
 #include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CStoWriter.h"
@@ -49,6 +50,7 @@ TEST_F(CScreenStoreTest, VisitOpensTheFirstPanelAndTheBottomButtonsByType)
         const std::string sName = "ZZVIS" + std::to_string(n++);
         m_pApp->m_pActiveEngine = m_pWorld.get();
         CStandInLog::Clear();
+        ErrLogCapture log;
         Open(sName.c_str());
         EXPECT_EQ(m_pStore->m_bStoreOpen, c.bOpens);
         if (c.bOpens) {
@@ -62,10 +64,12 @@ TEST_F(CScreenStoreTest, VisitOpensTheFirstPanelAndTheBottomButtonsByType)
             EXPECT_EQ(m_pStore->m_cUIManager.GetPanel(1)->IsActive(), c.bPortraits);
         } else {
             EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
-            EXPECT_EQ(CStandInLog::EntriesStartingWith(
-                          ("CScreenStore: " + sName + " store file is of type").c_str())
-                          .size(),
-                1u);
+            // One log line names the refused store.
+            const std::string sText = log.LogText();
+            const std::string sLine = "CScreenStore: " + sName + " store file is of type";
+            const size_t nAt = sText.find(sLine);
+            EXPECT_NE(nAt, std::string::npos) << sText;
+            EXPECT_EQ(sText.find(sLine, nAt + 1), std::string::npos) << sText;
         }
         m_pWorld->StopStore();
         m_pStore->m_pMainPanel = nullptr;

@@ -356,6 +356,7 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     ASSERT_TRUE(app.cDimm.AddDirectory(game.m_sTempDir, FALSE));
     m_fx.WriteFile("tempsave/LEFT.SAV", "left");
     CStandInLog::Clear();
+    CMessageHandler& handler = *app.GetMessageHandler();
 
     // A rain that runs ends with the game.
     m_fx.World().m_weather.m_nType = COMNARA_WEATHER_TYPE_RAIN;
@@ -393,8 +394,8 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
 
     const std::vector<std::string> aLog = CStandInLog::Entries();
     EXPECT_EQ(Count(aLog, "first:EngineGameUninit"), 1);
-    // The one message left queued is the announcement of the game script.
-    EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 1"), 0);
+    // The messages left queued (the announcement of the game script) are dropped.
+    EXPECT_TRUE(handler.m_lMessages.empty());
     EXPECT_EQ(game.m_cVRamPool.nSlots, 0);
     EXPECT_EQ(game.m_cVRamPool.pSlots, nullptr);
     EXPECT_EQ(m_fx.World().m_weather.GetWeatherWord() & 0x00CF, 0);

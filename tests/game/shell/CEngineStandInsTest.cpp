@@ -17,6 +17,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
+#include "ErrLogCapture.h"
 #include "MixerCallLog.h"
 #include "ShellFixture.h"
 
@@ -57,8 +58,9 @@ TEST_F(CEngineStandInsTest, StartScreenLogsItsMenuModeAndHandsOverToTheSplash)
     CScreenStart& start = *m_pStart;
     EXPECT_NE(start.pVidMode, nullptr);
     start.m_nEngineState = 2;
+    ErrLogCapture log;
     m_pApp->SelectEngine(&start);
-    EXPECT_EQ(CStandInLog::Count("CScreenStart::EngineActivated, menu mode 2"), 1);
+    EXPECT_NE(log.LogText().find("CScreenStart: activated, menu mode 2\n"), std::string::npos) << log.LogText();
     EXPECT_EQ(m_pApp->m_pActiveEngine, &start);
 
     CScreenSplash splash;
@@ -67,7 +69,7 @@ TEST_F(CEngineStandInsTest, StartScreenLogsItsMenuModeAndHandsOverToTheSplash)
     start.m_bSplashPending = TRUE;
     CStandInLog::Clear();
     m_pApp->SelectEngine(&start);
-    EXPECT_EQ(CStandInLog::Count("CScreenStart::EngineActivated, menu mode 0"), 1);
+    EXPECT_NE(log.LogText().find("CScreenStart: activated, menu mode 0\n"), std::string::npos) << log.LogText();
     // The next tick hands over.
     EXPECT_EQ(m_pApp->m_pActiveEngine, &start);
     start.TimerAsynchronousUpdate();

@@ -143,22 +143,40 @@ TEST_F(CTavrelTesselSoundTest, ChannelsAndMovieVolume)
     for (const auto& c : aCases) {
         EXPECT_EQ(CTavrelTessel::MovieAttenuation(c.nVolume), c.nExpected) << c.nVolume;
     }
+    // The mixer's channels, every one at full volume.
+    FakeDirectSound fake;
+    fake.Install();
+    ASSERT_TRUE(app.cSoundMixer.Initialize(app.GetWnd(), 8, 21));
+    for (int n = 0; n <= 20; n++) {
+        ASSERT_NE(app.cSoundMixer.GetChannel(n), nullptr) << n;
+        app.cSoundMixer.GetChannel(n)->SetVolume(100);
+    }
     // Without a game object the movie plays at full volume, and no volumes are applied.
     EXPECT_EQ(app.GetSoundAttenuation(), 0);
-    CStandInLog::Clear();
     app.ApplyVolumeSettings();
-    EXPECT_EQ(CStandInLog::Count("COmnGame::ApplyVolumeSettings"), 0);
+    for (int n = 0; n <= 20; n++) {
+        EXPECT_EQ(app.cSoundMixer.GetChannelVolume(n), 100) << n;
+    }
 
-    // With one, its movie volume option rules, and the game applies the volumes.
+    // With one, its movie volume option rules, and the game applies its volumes: dialog to the
+    // voice channels, ambient to the ambient ones, effects to the rest.
     COmnGame game;
     app.m_pObjectGame = &game;
     game.GetOptions().m_soundMovieVolume = 50;
     EXPECT_EQ(app.GetSoundAttenuation(), -2500);
     game.GetOptions().m_soundMovieVolume = 0;
     EXPECT_EQ(app.GetSoundAttenuation(), -10000);
+    game.GetOptions().m_soundDialogVolume = 40;
+    game.GetOptions().m_soundAmbientVolume = 70;
+    game.GetOptions().m_soundFXVolume = 20;
     app.ApplyVolumeSettings();
-    EXPECT_EQ(CStandInLog::Count("COmnGame::ApplyVolumeSettings"), 1);
+    for (int n = 0; n <= 20; n++) {
+        const bool bDialog = n == 0 || (n >= 6 && n <= 12);
+        const bool bAmbient = n == 1 || n == 16 || n == 17;
+        EXPECT_EQ(app.cSoundMixer.GetChannelVolume(n), bDialog ? 40 : bAmbient ? 70 : 20) << n;
+    }
     app.m_pObjectGame = NULL;
+    app.cSoundMixer.CleanUp();
 }
 
 TEST_F(CTavrelTesselSoundTest, EnvironmentalAudioAnswers)

@@ -194,13 +194,13 @@ TEST_F(CScreenWorldTest, GameInitRestoresSideBarsAndHidesThePopupPanels)
     pEntry->sName = "a name long enough to live on the heap";
     m_pWorld->m_lstSoundSetQueue.AddTail(pEntry);
     // A game paused through the pause toggle before the new one starts.
-    m_pWorld->m_tickState.bGamePaused = 1;
+    m_pGame->m_bGamePaused = 1;
     m_pWorld->m_bPaused = 1;
     m_pWorld->m_pActiveChatDisplay = pDisplay;
 
     m_pWorld->EngineGameInit();
 
-    EXPECT_EQ(m_pWorld->m_tickState.bGamePaused, 0);
+    EXPECT_EQ(m_pGame->m_bGamePaused, 0);
     EXPECT_EQ(m_pWorld->m_bPaused, 0);
     EXPECT_EQ(m_pWorld->m_pActiveChatDisplay, nullptr);
 

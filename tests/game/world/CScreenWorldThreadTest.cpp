@@ -269,7 +269,6 @@ TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
 
     // The area without the party went; the visible one stayed.
     EXPECT_EQ(Game().m_gameAreas[m_nSlotB], nullptr);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::DeleteArea").size(), 1u);
     EXPECT_EQ(Game().GetVisibleArea(), m_pAreaA);
 
     // Back to a plain view: no text screen, no grey, interface shown, the clock running.

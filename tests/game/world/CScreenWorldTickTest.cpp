@@ -240,7 +240,7 @@ TEST_F(CScreenWorldTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTick)
     // Not the master area, no party member, no destination: its countdown of 15 runs first.
     const BYTE nId = pArea->m_nAreaId;
     m_pGame->m_pGameAreaMaster = nullptr;
-    m_pWorld->m_tickState.aReleaseCountdown[nId] = 15;
+    pArea->m_nReleaseCountdown = 15;
     m_pGame->m_nDeathCountdown = 0;
     int nTick = 0;
     while (m_pGame->m_gameAreas[nId] != nullptr && nTick < 40) {
@@ -250,7 +250,7 @@ TEST_F(CScreenWorldTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTick)
     }
     // The death countdown holds the release back: nothing was released.
     EXPECT_EQ(nTick, 40);
-    EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
+    EXPECT_EQ(m_pGame->m_gameAreas[nId], pArea);
 
     m_pGame->m_nDeathCountdown = 0;
     m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
@@ -259,7 +259,7 @@ TEST_F(CScreenWorldTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTick)
     }
     // The only loaded area is the visible one: it stays, so that a visible area always remains.
     EXPECT_EQ(nTick - 1, 20);
-    EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
+    EXPECT_EQ(m_pGame->m_gameAreas[nId], pArea);
 
     // The destination area and the master area are never released.
     struct {
@@ -271,13 +271,13 @@ TEST_F(CScreenWorldTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTick)
         ASSERT_NE(pAgain, nullptr);
         const BYTE nAgain = pAgain->m_nAreaId;
         m_pGame->m_pGameAreaMaster = k.bMaster ? pAgain : nullptr;
-        m_pWorld->m_tickState.sDestinationArea = k.szDestination;
+        m_pGame->m_sDestinationArea = k.szDestination;
         for (int n = 0; n < 20; n++) {
             m_pWorld->AsynchronousUpdate(FALSE);
         }
         EXPECT_EQ(m_pGame->m_gameAreas[nAgain], pAgain) << k.bMaster << k.szDestination;
         m_pGame->m_pGameAreaMaster = nullptr;
-        m_pWorld->m_tickState.sDestinationArea = "";
+        m_pGame->m_sDestinationArea = "";
         const INT nTicks = 16;
         for (int n = 0; n < nTicks && m_pGame->m_gameAreas[nAgain] != nullptr; n++) {
             m_pWorld->AsynchronousUpdate(FALSE);
@@ -513,12 +513,12 @@ TEST_F(CScreenWorldTickTest, PauseInSinglePlayerStopsTheClockAndSaysSo)
         CStandInLog::Clear();
         m_pWorld->m_bPaused = 0;
         m_pWorld->m_bPlayerPaused = 0;
-        m_pWorld->m_tickState.bGamePaused = 0;
+        m_pGame->m_bGamePaused = 0;
         EXPECT_TRUE(m_pWorld->TogglePauseGame(c.bPlayer, TRUE, 0));
         EXPECT_FALSE(m_pGame->m_worldTime.m_active);
         EXPECT_EQ(m_pWorld->m_bPaused, 1);
         EXPECT_EQ(m_pWorld->m_bPlayerPaused, c.bPlayerPaused);
-        EXPECT_EQ(m_pWorld->m_tickState.bGamePaused, 1);
+        EXPECT_EQ(m_pGame->m_bGamePaused, 1);
         EXPECT_EQ(ScreenWorldTickCount("CScreenWorld::DisplayTextColored |#16321|0000FF|0000FF|-1|0"), 1);
         EXPECT_EQ(CountPrefix("CTavrelMessage::"), 0);
         m_pGame->m_worldTime.StartTime();
@@ -881,7 +881,7 @@ TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickU
     } const aCases[] = {
         { "free", [](CGameArea*) {}, 16 },
         { "master area", [this](CGameArea* p) { m_pGame->m_pGameAreaMaster = p; }, 0 },
-        { "destination", [this](CGameArea*) { m_pWorld->m_tickState.sDestinationArea = "ZZGONE"; }, 0 },
+        { "destination", [this](CGameArea*) { m_pGame->m_sDestinationArea = "ZZGONE"; }, 0 },
         { "death countdown", [this](CGameArea*) { m_pGame->m_nDeathCountdown = 1000; }, 0 },
         { "cut-scene", [this](CGameArea*) { m_pGame->m_gameSave.m_cutScene = 1; }, 0 },
         { "area change delay", [this](CGameArea*) { m_pWorld->m_nAreaChangeDelay = 1000; }, 0 },
@@ -909,7 +909,7 @@ TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickU
         EXPECT_EQ(m_pGame->m_gameAreas[2] != nullptr, c.nTicksToRelease == 0) << c.szCase;
         // Back to a clean game for the next case.
         m_pGame->m_pGameAreaMaster = nullptr;
-        m_pWorld->m_tickState.sDestinationArea = "";
+        m_pGame->m_sDestinationArea = "";
         m_pGame->m_nDeathCountdown = 0;
         m_pGame->m_gameSave.m_cutScene = 0;
         m_pWorld->m_nAreaChangeDelay = 0;
@@ -1388,7 +1388,7 @@ TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotO
         pSeven->m_nCharacters = 1;
         pThree->m_nCharacters = 1;
         m_pGame->SetVisibleArea(1);
-        m_pWorld->m_tickState.aReleaseCountdown[1] = 0;
+        pGone->m_nReleaseCountdown = 0;
         pThree->m_nStartDelay = 0;
         m_pWorld->AsynchronousUpdate(FALSE);
         m_pWorld->AsynchronousUpdate(FALSE);
@@ -1397,12 +1397,10 @@ TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotO
             EXPECT_EQ(m_pGame->GetVisibleArea(), pThree);
             // Released on the first tick (slot 1 before slot 3): activated there, then updated on both.
             EXPECT_EQ(static_cast<int>(pThree->m_nStartDelay), 8 - 2);
-            EXPECT_EQ(ScreenWorldTickCount("CScreenWorld::DeleteArea ZZGONE"), 1);
         } else {
             // A session only sends the followers to the party, every tick.
             EXPECT_EQ(m_pGame->m_gameAreas[1], pGone);
             EXPECT_EQ(m_pGame->GetVisibleArea(), pGone);
-            EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
         }
         for (BYTE nSlot : { 1, 3, 7 }) {
             if (m_pGame->m_gameAreas[nSlot] != nullptr) {

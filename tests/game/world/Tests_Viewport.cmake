@@ -3,4 +3,5 @@
 target_sources(game_tests PRIVATE
   world/COmnaraTest.cpp
   world/COmnaraWEDTest.cpp
-  world/COmnaraDayNightTest.cpp)
+  world/COmnaraDayNightTest.cpp
+  world/COmnaraTraceLog.cpp)
