@@ -21,13 +21,6 @@
 //   BM_WordWrap               DBCSWordWrap of 2 KB of words into 300 px lines
 //     BM_GlyphWidthSum        one pass over the text summing glyph widths, breaking lines at
 //                             the last space the same way (what a linear word wrap costs)
-//   BM_StandInLogAdd/{kept,full,off}
-//                             one CStandInLog::Add of a line with a number and a name (the form of
-//                             the game's calls): kept (the log emptied every 100,000 lines), past
-//                             the 200,000-line cap, and with recording off
-//     BM_StandInLogCallLowerBound
-//                             the same arguments passed to a variadic function that does nothing
-//                             (a floor: the call alone)
 // A reference whose name says "LowerBound" does less than its entry: its ratio is a floor.
 // After the run the ratio of each entry to its reference is printed (real time).
 #include <benchmark/benchmark.h>
@@ -54,7 +47,6 @@
 #include "CTestEngine.h"
 #include "CTestTessel.h"
 #include "CResCell.h"
-#include "CStandInLog.h"
 #include "CVidFont.h"
 #include "FontBamBuilder.h"
 #include "TempDir.h"
@@ -599,51 +591,6 @@ BENCHMARK(BM_GlyphWidthSum);
 
 // ---------------------------------------------------------------------------------------------
 
-enum EStandInLogCase { LOG_KEPT, LOG_FULL, LOG_OFF };
-
-void BM_StandInLogAdd(benchmark::State& state, EStandInLogCase eCase)
-{
-    CStandInLog::Clear();
-    if (eCase == LOG_FULL) {
-        for (int n = 0; n < 200000; n++) {
-            CStandInLog::Add("fill %d", n);
-        }
-    }
-    CStandInLog::Enable(eCase != LOG_OFF);
-    long nId = 0;
-    int nLines = 0;
-    for (auto _ : state) {
-        CStandInLog::Add("CMessage::Run: id %ld kind %d \"%s\"", nId++, 7, "BNSWORD");
-        if (eCase == LOG_KEPT && ++nLines == 100000) {
-            state.PauseTiming();
-            CStandInLog::Clear();
-            nLines = 0;
-            state.ResumeTiming();
-        }
-    }
-    CStandInLog::Enable(TRUE);
-    if (eCase == LOG_FULL && CStandInLog::Entries().size() != 200000) {
-        state.SkipWithError("the log kept lines past its cap");
-    }
-    CStandInLog::Clear();
-}
-BENCHMARK_CAPTURE(BM_StandInLogAdd, kept, LOG_KEPT);
-BENCHMARK_CAPTURE(BM_StandInLogAdd, full, LOG_FULL);
-BENCHMARK_CAPTURE(BM_StandInLogAdd, off, LOG_OFF);
-
-__attribute__((noinline)) void IgnoreLine(const char* szFormat, ...)
-{
-    benchmark::DoNotOptimize(szFormat);
-}
-
-void BM_StandInLogCallLowerBound(benchmark::State& state)
-{
-    long nId = 0;
-    for (auto _ : state) {
-        IgnoreLine("CMessage::Run: id %ld kind %d \"%s\"", nId++, 7, "BNSWORD");
-    }
-}
-BENCHMARK(BM_StandInLogCallLowerBound);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -657,9 +604,6 @@ const std::vector<std::pair<std::string, std::string>> RATIOS = {
     { "BM_LogLine", "BM_StdioLine" },
     { "BM_AliasResolve", "BM_StatFinalPathLowerBound" },
     { "BM_WordWrap", "BM_GlyphWidthSum" },
-    { "BM_StandInLogAdd/kept", "BM_StandInLogCallLowerBound" },
-    { "BM_StandInLogAdd/full", "BM_StandInLogCallLowerBound" },
-    { "BM_StandInLogAdd/off", "BM_StandInLogCallLowerBound" },
 };
 
 } // namespace

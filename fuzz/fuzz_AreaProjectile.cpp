@@ -42,7 +42,6 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CProjectileArea.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "FuzzBedObjects.h"
@@ -268,7 +267,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     messages.clear();
     RemoveNewObjects(game, f.baseline);
     messages.clear();
-    CStandInLog::Clear();
     Check(CGameEffect::GetInstanceCount() == nEffectsBefore);
     return 0;
 }

@@ -28,7 +28,6 @@
 #include "COmnGame.h"
 #include "CResEffect.h"
 #include "CResHelper.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "FuzzBedObjects.h"
@@ -100,8 +99,6 @@ void RunOnePass(CGameEffect* pEffect)
     messages.clear();
     RemoveNewObjects(game, f.baseline);
     messages.clear();
-    // What the effects' stand-ins recorded goes with the input.
-    CStandInLog::Clear();
 }
 
 std::vector<BYTE> File(const CEffWriter::SEffectBlock& block, const char* szSignature = "EFF V2.0")

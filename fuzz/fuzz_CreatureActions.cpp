@@ -53,7 +53,6 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
@@ -213,7 +212,6 @@ SFixture& Build()
     rules.m_tEntries.Parse(ENTRIES_TABLE, static_cast<int>(std::strlen(ENTRIES_TABLE)), FALSE);
     rules.m_tWish.Parse(WISH_TABLE, static_cast<int>(std::strlen(WISH_TABLE)), FALSE);
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
-    CStandInLog::Clear();
     return f;
 }
 
@@ -447,6 +445,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
     g_pTessel->cNetwork.m_bSessionHosting = FALSE;
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
-    CStandInLog::Clear();
     return 0;
 }

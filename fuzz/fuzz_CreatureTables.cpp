@@ -25,7 +25,6 @@
 
 #include "CCreWriter.h"
 #include "CGameSprite.h"
-#include "CStandInLog.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "FuzzCreatureItems.h"
@@ -42,8 +41,6 @@ CFuzzRuleSet& Set()
             { { "ZZPA.WAV", std::vector<BYTE>() }, { "ZZPOTN.ITM", FuzzItemFile(9, 1) },
                 { "ZZSWORD.ITM", FuzzItemFile(20, 2) } });
         g_pTavrelTessel->m_pObjectGame = new COmnGame();
-        // The stand-ins' record of their calls would only grow over the run.
-        CStandInLog::Enable(FALSE);
     }
     return *s_pSet;
 }

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "CResCell.h"
-#include "CStandInLog.h"
 #include "CTessel.h"
 #include "CVidFont.h"
 #include "FontBamBuilder.h"
@@ -253,7 +252,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CStandInLog::Enable(FALSE);
     s_pApp = new CFuzzTessel;
     const std::vector<BYTE> aFixed = FontBamBuilder::Fixed().Bam();
     s_pFixed = new CPlaced<CResCell>(aFixed.data(), aFixed.size());

@@ -65,7 +65,6 @@
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "FuzzCheck.h"
@@ -693,8 +692,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     messages.clear();
     RemoveNewObjects(game, f.baseline);
     messages.clear();
-    // What the effects' stand-ins recorded goes with the input.
-    CStandInLog::Clear();
     Check(CGameEffect::GetInstanceCount() == nEffectsBefore);
     return 0;
 }

@@ -138,7 +138,6 @@
 #include "CMessageUseItemCharge.h"
 #include "COmnGame.h"
 #include "CSearchRequest.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTestMessageNetwork.h"
 #include "CTestSessionLayer.h"
@@ -608,7 +607,6 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CStandInLog::Enable(FALSE);
     s_pApp = new CTavrelTessel;
     s_pApp->m_pObjectGame = new COmnGame();
     s_pNetwork = new CTestMessageNetwork();

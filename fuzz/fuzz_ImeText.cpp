@@ -34,7 +34,6 @@
 #include "CImeUI.h"
 #include "CResCell.h"
 #include "CResMosaic.h"
-#include "CStandInLog.h"
 #include "CVidFont.h"
 #include "CVidMosaic.h"
 #include "CVidOmn.h"
@@ -180,7 +179,6 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CStandInLog::Enable(FALSE);
     s_pApp = new CFuzzTessel;
     Display();
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);

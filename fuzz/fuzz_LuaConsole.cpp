@@ -43,7 +43,6 @@
 #include "CScreenChapter.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
@@ -358,7 +357,6 @@ void RestoreWorld()
     RestoreVariables(game.m_variables, b.globals);
     RestoreVariables(area.m_variables, b.areaVariables);
     RestoreVariables(area.m_namedObjects, b.namedObjects);
-    CStandInLog::Clear();
     PlClearHookedSleeps();
 }
 

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <string>
 
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "FuzzCheck.h"
 
@@ -162,7 +161,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CStandInLog::Enable(FALSE);
     s_pApp = new CTavrelTessel;
     CTavrelTessel::s_pfnAllocMatchmakingReply = MaybeFailingAllocation;
     return 0;

@@ -59,7 +59,6 @@
 #include "CProjectileBAM.h"
 #include "CProjectileInstant.h"
 #include "BamBuilder.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "FuzzCheck.h"
@@ -352,8 +351,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     messages.clear();
     RemoveNewObjects(game, f.baseline);
     messages.clear();
-    // What the effects' stand-ins recorded goes with the input.
-    CStandInLog::Clear();
     Check(CGameEffect::GetInstanceCount() == nEffectsBefore);
     return 0;
 }

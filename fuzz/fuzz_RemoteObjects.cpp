@@ -20,7 +20,6 @@
 
 #include "CGameRemoteObjectArray.h"
 #include "CMessageHandler.h"
-#include "CStandInLog.h"
 #include "FuzzAreaSet.h"
 #include "FuzzSeeds.h"
 #include "stream/ByteOrder.h"
@@ -180,7 +179,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     remote.Clean();
     Session(FALSE, FALSE);
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
-    CStandInLog::Clear();
     FuzzUnloadArea(0);
     return 0;
 }

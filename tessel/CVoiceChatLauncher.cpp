@@ -20,6 +20,7 @@ CVoiceChatLauncher::~CVoiceChatLauncher()
 
 void CVoiceChatLauncher::FindProgram(const char* szIniFile)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_csLauncher);
     m_sProgramFolder.Empty();
     m_bFound = 0;
     if (szIniFile == NULL) {
@@ -45,11 +46,13 @@ CString CVoiceChatLauncher::GetProgramPath() const
 
 void CVoiceChatLauncher::SetHostAddress(const CString& sAddress)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_csLauncher);
     m_sHostAddress = sAddress;
 }
 
 BOOL CVoiceChatLauncher::Launch(const CString& sArguments)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_csLauncher);
     if (m_bRunning) {
         return FALSE;
     }
@@ -88,6 +91,7 @@ BOOL CVoiceChatLauncher::StartHost()
 
 BOOL CVoiceChatLauncher::StartClient()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_csLauncher);
     // The address is one argument: quotes in it are dropped.
     CString sAddress = m_sHostAddress;
     sAddress.Remove('"');
@@ -96,6 +100,7 @@ BOOL CVoiceChatLauncher::StartClient()
 
 BOOL CVoiceChatLauncher::Stop()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_csLauncher);
     if (m_bRunning && m_hProcess != NULL) {
         TerminateProcess(m_hProcess, 0);
         CloseHandle(m_hProcess);

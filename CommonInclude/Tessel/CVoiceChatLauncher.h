@@ -9,6 +9,8 @@
 // where the network closes the session); one call at a time.
 #pragma once
 
+#include <mutex>
+
 #include "PlTypes.h"
 #include "afx/CString.h"
 
@@ -41,6 +43,9 @@ public:
     BYTE m_bRunning; // a program started here runs
     BYTE m_bFound; // the folder holds the program
     HANDLE m_hProcess; // the started program, NULL when none
+    // Held by every operation: the session hooks start the program on the network thread while
+    // the game loop may close the session and stop it.
+    std::recursive_mutex m_csLauncher;
 
 private:
     BOOL Launch(const CString& sArguments);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void CTestEngine::Record(const std::string& sEntry, BOOL bInput)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_calls.push_back(sEntry);
         }
-        CStandInLog::Add("%s:%s", m_sName.c_str(), sEntry.c_str());
+        CTestCallLog::Add("%s:%s", m_sName.c_str(), sEntry.c_str());
     }
     if (bInput && m_bPrintInput) {
         printf("%s %s\n", m_sName.c_str(), sEntry.c_str());

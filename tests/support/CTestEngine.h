@@ -2,7 +2,7 @@
 //
 // Each call becomes one entry such as "EngineActivated", "OnLButtonDown(100, 100)",
 // "OnMouseWheel(1, 2, 3, 0)" or "OnKeyDown(2, [65, 66])" (the key codes of the flag buffer),
-// kept in the engine's own list and, as "<name>:<entry>", in the shared CStandInLog, so that
+// kept in the engine's own list and, as "<name>:<entry>", in the shared CTestCallLog, so that
 // calls on the engine can be ordered against calls on the stand-ins. The answers of the check
 // operations, the polled keys and a callback run after each call are set by the test. Calls may
 // come from the main and the game-loop thread at once.

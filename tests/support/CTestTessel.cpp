@@ -5,7 +5,7 @@
 
 #include "CGameLoopBody.h"
 #include "CResourceLoopBody.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
 #include "CTestRes.h"
@@ -360,7 +360,7 @@ void CTestTessel::ResetProcessState()
     PlSetTickCountOffset(0);
     PlFreezeTickCount(FALSE);
     CTessel::FRAME_RATE = 30;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     g_pTessel = nullptr;
     g_bLoggingOn = 0;
     g_sProductName.Empty();

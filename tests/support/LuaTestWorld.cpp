@@ -23,7 +23,7 @@
 #include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CStoWriter.h"
 #include "CTavrelTessel.h"
 #include "CTextDisplayLine.h"
@@ -387,7 +387,7 @@ std::vector<std::string> LuaTestWorld::Shown() const
         BOOL bTruncated;
     };
     std::vector<SText> aTexts;
-    for (const std::string& sEntry : CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText |")) {
+    for (const std::string& sEntry : CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText |")) {
         SText text;
         if (ConsoleText(sEntry, text.sText, text.bTruncated)) {
             aTexts.push_back(text);

@@ -9,7 +9,7 @@
 
 #include "CMessage.h"
 #include "CMessageHandler.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 
 namespace MessageTrace {
@@ -17,11 +17,11 @@ namespace MessageTrace {
 inline void Install(CMessageHandler& handler)
 {
     handler.m_fnAddedForTest = [](const CMessage& message, BOOL bLocalOnly) {
-        CStandInLog::Add("CMessageHandler::AddMessage %d %ld %ld %d", message.GetMsgSubType(),
+        CTestCallLog::Add("CMessageHandler::AddMessage %d %ld %ld %d", message.GetMsgSubType(),
             static_cast<long>(message.m_callerId), static_cast<long>(message.m_targetId), bLocalOnly ? 1 : 0);
     };
     handler.m_fnUpdateForTest = [](BOOL bSynchronous, DWORD nFrame) {
-        CStandInLog::Add(bSynchronous ? "CMessageHandler::SynchronousUpdate frame %lu"
+        CTestCallLog::Add(bSynchronous ? "CMessageHandler::SynchronousUpdate frame %lu"
                                        : "CMessageHandler::AsynchronousUpdate frame %lu",
             static_cast<unsigned long>(nFrame));
     };

@@ -1,22 +1,22 @@
-// The mixer's recorder into CStandInLog.
+// The mixer's recorder into CTestCallLog.
 #include "MixerCallLog.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "SoundMixerTestHooks.h"
 
 namespace {
 
 std::atomic<BOOL> s_bUpdateMusic { FALSE };
 
-void RecordIntoStandInLog(const char* szCall)
+void RecordIntoCallLog(const char* szCall)
 {
     if (!s_bUpdateMusic && strcmp(szCall, "CSoundMixer::UpdateMusic") == 0) {
         return;
     }
-    CStandInLog::Add("%s", szCall);
+    CTestCallLog::Add("%s", szCall);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ void RecordIntoStandInLog(const char* szCall)
 void LogMixerCalls(BOOL bUpdateMusic)
 {
     s_bUpdateMusic = bUpdateMusic;
-    SoundMixerTestSetRecorder(RecordIntoStandInLog);
+    SoundMixerTestSetRecorder(RecordIntoCallLog);
 }
 
 void StopLoggingMixerCalls()

@@ -1,4 +1,4 @@
-// The sound mixer's entry points that the application object calls, written into CStandInLog
+// The sound mixer's entry points that the application object calls, written into CTestCallLog
 // ("CSoundMixer::StartSong(5, 1, 0)" ...) through the mixer's test recorder
 // (SoundMixerTestHooks.h), so that tests can order them against the engines' and the stand-ins'
 // calls. CTestTessel::ResetProcessState removes the recorder.

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "CKeyFileWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestAppArguments.h"
 #include "CTestEngine.h"
 #include "CTestTessel.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         }
     }
 
-    CStandInLog::Enable(FALSE);
+    CTestCallLog::Enable(FALSE);
     int nExitCode = 0;
     DWORD nUpdates = 0;
     DWORD nRenders = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CRecordingVidMode.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestEngine.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
@@ -38,7 +38,7 @@ protected:
     {
         PlResetTestHooks();
         CTessel::FRAME_RATE = 30;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
     }
     void TearDown() override
@@ -212,20 +212,20 @@ TEST_F(EngineTest, SelectVideoModeActivatesTheModeOnlyOnTheActiveEngine)
 {
     CRecordingVidMode::Install(m_pApp->cVideo);
     CTestEngine inactive("I");
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     EXPECT_TRUE(inactive.SelectVideoMode(0));
     EXPECT_EQ(inactive.pVidMode, m_pApp->cVideo.GetVideoMode(0));
-    EXPECT_TRUE(CStandInLog::Entries().empty());
+    EXPECT_TRUE(CTestCallLog::Entries().empty());
 
     CTestEngine active("A");
     CRecordingVidMode previous("previous");
     active.pVidMode = &previous;
     m_pApp->m_pActiveEngine = &active;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     EXPECT_TRUE(active.SelectVideoMode(0));
     std::vector<std::string> expected
         = { "mode0::ActivateVideoMode(previous, NULL, 1)", "CVidSoftBlt::Init" };
-    EXPECT_EQ(CStandInLog::Entries(), expected);
+    EXPECT_EQ(CTestCallLog::Entries(), expected);
 
     EXPECT_FALSE(active.SelectVideoMode(5));
     EXPECT_EQ(active.pVidMode, nullptr);

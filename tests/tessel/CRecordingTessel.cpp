@@ -2,7 +2,7 @@
 #include "CRecordingTessel.h"
 
 #include "CRecordingVidMode.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "win32/Ini.h"
 #include "win32/User.h"
 
@@ -16,7 +16,7 @@ CRecordingTessel::CRecordingTessel(const char* szFolder)
 
 void CRecordingTessel::SaveBitsPerPixel(WORD nBitsPerPixel)
 {
-    CStandInLog::Add("app:SaveBitsPerPixel(%d)", static_cast<int>(nBitsPerPixel));
+    CTestCallLog::Add("app:SaveBitsPerPixel(%d)", static_cast<int>(nBitsPerPixel));
     // Saved as the game saves it, so that the display set up next takes the depth.
     CString sValue;
     sValue.Format("%d", static_cast<int>(nBitsPerPixel));
@@ -26,34 +26,34 @@ void CRecordingTessel::SaveBitsPerPixel(WORD nBitsPerPixel)
 void CRecordingTessel::UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionProgress, LONG nActionTarget,
     BYTE bStatusA, LONG nStatusB, BYTE bStatusB, LONG nStatusC, BYTE bWaiting, BYTE bStatusC, LONG nWaitNumber)
 {
-    CStandInLog::Add("app:UpdateProgressBar(%d, %ld, %ld, %ld, %d, %ld, %d, %ld, %d, %d, %ld)", bActive, nStatusA,
+    CTestCallLog::Add("app:UpdateProgressBar(%d, %ld, %ld, %ld, %d, %ld, %d, %ld, %d, %d, %ld)", bActive, nStatusA,
         nActionProgress, nActionTarget, bStatusA, nStatusB, bStatusB, nStatusC, bWaiting, bStatusC, nWaitNumber);
 }
 
 void CRecordingTessel::RestoreProgressBar(BOOL bRestore)
 {
-    CStandInLog::Add("app:RestoreProgressBar(%d)", bRestore);
+    CTestCallLog::Add("app:RestoreProgressBar(%d)", bRestore);
 }
 
 void CRecordingTessel::DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString sDrive, BYTE bPresent)
 {
-    CStandInLog::Add("app:DrawDiscSwapPrompt(%d, %d, %d, %s, %d)", bShow, bDraw, nDisc,
+    CTestCallLog::Add("app:DrawDiscSwapPrompt(%d, %d, %d, %s, %d)", bShow, bDraw, nDisc,
         static_cast<const char*>(sDrive), bPresent);
 }
 
 void CRecordingTessel::RestoreDiscSwapPrompt(BOOL bRestore)
 {
-    CStandInLog::Add("app:RestoreDiscSwapPrompt(%d)", bRestore);
+    CTestCallLog::Add("app:RestoreDiscSwapPrompt(%d)", bRestore);
 }
 
 void CRecordingTessel::ApplyVolumeSettings()
 {
-    CStandInLog::Add("app:ApplyVolumeSettings");
+    CTestCallLog::Add("app:ApplyVolumeSettings");
 }
 
 BOOL CRecordingTessel::SwitchFullScreen(BOOL bSave)
 {
-    CStandInLog::Add("app:SwitchFullScreen(%d)", bSave);
+    CTestCallLog::Add("app:SwitchFullScreen(%d)", bSave);
     if (m_bRecordSwitchOnly) {
         return TRUE;
     }
@@ -62,13 +62,13 @@ BOOL CRecordingTessel::SwitchFullScreen(BOOL bSave)
 
 void CRecordingTessel::OnActivateApp(HWND hWnd, BOOL bActive)
 {
-    CStandInLog::Add("app:OnActivateApp(%d)", bActive);
+    CTestCallLog::Add("app:OnActivateApp(%d)", bActive);
     CTestTessel::OnActivateApp(hWnd, bActive);
 }
 
 void CRecordingTessel::OnWindowMoved()
 {
-    CStandInLog::Add("app:OnWindowMoved");
+    CTestCallLog::Add("app:OnWindowMoved");
 }
 
 UINT CRecordingTessel::GetExitMessageStyle()

@@ -2,7 +2,7 @@
 //
 // The hooks that the frame updates and the window procedure call on the application (the disc
 // prompt, the progress screen, the volume, the full-screen switch, activation, the window move,
-// the depth save) write "app:<call>" into the shared CStandInLog, so that tests can order them
+// the depth save) write "app:<call>" into the shared CTestCallLog, so that tests can order them
 // against the calls on the engine and the stand-ins. Its display mode 0 is a recording mode
 // (CRecordingVidMode "mode0"); the depth save also writes the ini's "BitsPerPixel". The exit
 // style is set by the test.

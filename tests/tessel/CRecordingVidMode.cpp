@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTessel.h"
 #include "win32/Thread.h"
 
@@ -27,28 +27,28 @@ CRecordingVidMode::CRecordingVidMode(const char* szName)
 
 CRecordingVidMode::~CRecordingVidMode()
 {
-    CStandInLog::Add("%s::~CVidMode", m_sName.c_str());
+    CTestCallLog::Add("%s::~CVidMode", m_sName.c_str());
 }
 
 BOOL CRecordingVidMode::ActivateVideoMode(CVidMode* pPrevious, HWND hWnd, BOOL bFullScreen)
 {
-    CStandInLog::Add("%s::ActivateVideoMode(%s, %s, %d)", m_sName.c_str(), NameOf(pPrevious),
+    CTestCallLog::Add("%s::ActivateVideoMode(%s, %s, %d)", m_sName.c_str(), NameOf(pPrevious),
         (hWnd != NULL) ? "window" : "NULL", bFullScreen);
     return CVidOmn::ActivateVideoMode(pPrevious, hWnd, bFullScreen);
 }
 
 BOOL CRecordingVidMode::DeactivateVideoMode(CVidMode* pNext)
 {
-    CStandInLog::Add("%s::DeactivateVideoMode(%s)", m_sName.c_str(), NameOf(pNext));
+    CTestCallLog::Add("%s::DeactivateVideoMode(%s)", m_sName.c_str(), NameOf(pNext));
     if (g_pTessel != NULL && GetCurrentThreadId() != g_pTessel->m_nMainThreadId) {
-        CStandInLog::Add("%s:off-main-thread", m_sName.c_str());
+        CTestCallLog::Add("%s:off-main-thread", m_sName.c_str());
     }
     return CVidOmn::DeactivateVideoMode(pNext);
 }
 
 void CRecordingVidMode::RestoreSurfaces()
 {
-    CStandInLog::Add("%s::RestoreSurfaces", m_sName.c_str());
+    CTestCallLog::Add("%s::RestoreSurfaces", m_sName.c_str());
     CVidOmn::RestoreSurfaces();
 }
 

@@ -1,7 +1,7 @@
 // CRecordingVidMode: the 2D display mode with its activation, deactivation and restore calls
 // recorded.
 //
-// Each of those calls writes "<name>::<call>" into the shared CStandInLog before the 2D mode's
+// Each of those calls writes "<name>::<call>" into the shared CTestCallLog before the 2D mode's
 // own body runs, so that tests of the engine core can order the display's calls against the
 // calls on the engine and the other stand-ins. The other mode is named by its recording name,
 // "NULL" for none, or "mode" for a mode that does not record. A deactivation off the main thread

@@ -21,7 +21,7 @@
 #include "CRecordingVidMode.h"
 #include "CRes.h"
 #include "CResRef.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestEngine.h"
 #include "CTestIni.h"
 #include "CTestTessel.h"
@@ -124,7 +124,7 @@ std::string ThreadNames()
 // that a test sees when the key table released it relative to the members' destructors.
 class CLoggingRes : public CRes {
 public:
-    ~CLoggingRes() override { CStandInLog::Add("res:~CLoggingRes"); }
+    ~CLoggingRes() override { CTestCallLog::Add("res:~CLoggingRes"); }
 };
 
 // A test application whose factory makes logging resource objects.
@@ -292,7 +292,7 @@ TEST_F(TesselTest, ConstructionAndDestructionOrderOfTheMembers)
         "CSoundMixer::CSoundMixer",
         "CSoundMixer::~CSoundMixer",
     };
-    EXPECT_EQ(CStandInLog::Entries(), expected);
+    EXPECT_EQ(CTestCallLog::Entries(), expected);
 }
 
 TEST_F(TesselTest, DestructionReleasesTheKeyTableBeforeTheMembers)
@@ -304,12 +304,12 @@ TEST_F(TesselTest, DestructionReleasesTheKeyTableBeforeTheMembers)
         CRes* pRes = app.cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE);
         ASSERT_NE(pRes, nullptr);
         EXPECT_EQ(pRes->GetID(), KEY_RES_LOCATOR);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
-    int nReleased = CStandInLog::Find("res:~CLoggingRes");
-    int nFirstMember = CStandInLog::Find("CSoundMixer::~CSoundMixer");
+    int nReleased = CTestCallLog::Find("res:~CLoggingRes");
+    int nFirstMember = CTestCallLog::Find("CSoundMixer::~CSoundMixer");
     ASSERT_GE(nReleased, 0);
-    EXPECT_EQ(CStandInLog::Count("res:~CLoggingRes"), 1);
+    EXPECT_EQ(CTestCallLog::Count("res:~CLoggingRes"), 1);
     EXPECT_LT(nReleased, nFirstMember);
 }
 
@@ -659,12 +659,12 @@ TEST_F(TesselTest, EngineListInitialisesInOrderThenSelectsTheStartingEngine)
     app.AddEngine(&b);
     EXPECT_EQ(app.m_lEngines.GetCount(), 2);
     app.m_pStartingEngine = &b;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     app.InitializeEngines();
-    std::vector<std::string> log = CStandInLog::Entries();
-    int nA = CStandInLog::Find("A:EngineInitialized");
-    int nB = CStandInLog::Find("B:EngineInitialized");
-    int nActivated = CStandInLog::Find("B:EngineActivated");
+    std::vector<std::string> log = CTestCallLog::Entries();
+    int nA = CTestCallLog::Find("A:EngineInitialized");
+    int nB = CTestCallLog::Find("B:EngineInitialized");
+    int nActivated = CTestCallLog::Find("B:EngineActivated");
     ASSERT_GE(nA, 0);
     EXPECT_LT(nA, nB);
     EXPECT_LT(nB, nActivated);
@@ -672,10 +672,10 @@ TEST_F(TesselTest, EngineListInitialisesInOrderThenSelectsTheStartingEngine)
     EXPECT_TRUE(app.m_bEngineReady);
 
     // Destroyed in order; the list is emptied and the engines are left alive.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     app.DestroyEngines();
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("A:EngineDestroyed").size(), 1u);
-    EXPECT_LT(CStandInLog::Find("A:EngineDestroyed"), CStandInLog::Find("B:EngineDestroyed"));
+    EXPECT_EQ(CTestCallLog::EntriesStartingWith("A:EngineDestroyed").size(), 1u);
+    EXPECT_LT(CTestCallLog::Find("A:EngineDestroyed"), CTestCallLog::Find("B:EngineDestroyed"));
     EXPECT_TRUE(app.m_lEngines.IsEmpty());
     a.EngineGameInit(); // still alive (ASan)
 }
@@ -688,12 +688,12 @@ TEST_F(TesselTest, GameInitUpdatesMusicRightBeforeEachEngine)
     app.AddEngine(&a);
     app.AddEngine(&b);
     LogMixerCalls(TRUE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     app.EnginesGameInit();
     app.EnginesGameUninit();
     std::vector<std::string> expected = { "CSoundMixer::UpdateMusic", "A:EngineGameInit",
         "CSoundMixer::UpdateMusic", "B:EngineGameInit", "A:EngineGameUninit", "B:EngineGameUninit" };
-    EXPECT_EQ(CStandInLog::Entries(), expected);
+    EXPECT_EQ(CTestCallLog::Entries(), expected);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -764,7 +764,7 @@ TEST_F(TesselTest, ShutDownFromTwoThreadsRunsEachStepOnceAndQuitsOnce)
 {
     for (int nRound = 0; nRound < 20; nRound++) {
         SCOPED_TRACE(nRound);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         {
             std::lock_guard<std::mutex> lock(s_boxMutex);
             s_boxes.clear();
@@ -786,9 +786,9 @@ TEST_F(TesselTest, ShutDownFromTwoThreadsRunsEachStepOnceAndQuitsOnce)
         app.RunMessagePump();
         MSG msg;
         EXPECT_FALSE(PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
-        EXPECT_EQ(CStandInLog::Count("engine:EngineDestroyed"), 1);
-        EXPECT_EQ(CStandInLog::Count("CSoundMixer::CleanUp"), 1);
-        EXPECT_EQ(CStandInLog::Count("mode0::~CVidMode"), 1); // the modes released once
+        EXPECT_EQ(CTestCallLog::Count("engine:EngineDestroyed"), 1);
+        EXPECT_EQ(CTestCallLog::Count("CSoundMixer::CleanUp"), 1);
+        EXPECT_EQ(CTestCallLog::Count("mode0::~CVidMode"), 1); // the modes released once
         EXPECT_EQ(app.m_cImeUI.m_pImeUI, nullptr); // the input-method image destroyed
         EXPECT_TRUE(Boxes().empty());
     }
@@ -838,13 +838,13 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
         ASSERT_NE(nShutDownThread.load(), 0u);
         EXPECT_NE(nShutDownThread.load(), GetCurrentThreadId());
         // Video and sound were cleaned up, by the main thread.
-        EXPECT_EQ(CStandInLog::Count("mode0::DeactivateVideoMode(NULL)"), 1);
-        EXPECT_EQ(CStandInLog::Count("mode0:off-main-thread"), 0);
-        CStandInLog::Clear();
+        EXPECT_EQ(CTestCallLog::Count("mode0::DeactivateVideoMode(NULL)"), 1);
+        EXPECT_EQ(CTestCallLog::Count("mode0:off-main-thread"), 0);
+        CTestCallLog::Clear();
     }
     // The key table goes before the members.
-    int nReleaseKeys = CStandInLog::Find("res:~CLoggingRes");
-    int nFirstMember = CStandInLog::Find("CSoundMixer::~CSoundMixer");
+    int nReleaseKeys = CTestCallLog::Find("res:~CLoggingRes");
+    int nFirstMember = CTestCallLog::Find("CSoundMixer::~CSoundMixer");
     ASSERT_GE(nReleaseKeys, 0);
     EXPECT_LT(nReleaseKeys, nFirstMember);
     // No thread is left but those that were there before (once the ended ones have left the

@@ -26,7 +26,7 @@
 #include "CRecordingTessel.h"
 #include "CRecordingVidMode.h"
 #include "CWarningRecorder.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestEngine.h"
 #include "CTestIni.h"
 #include "CVidMode.h"
@@ -117,7 +117,7 @@ protected:
             ASSERT_TRUE(m_pApp->InitInstance(NULL, 1));
         }
         m_pApp->SelectEngine(m_pApp->m_pTestEngine);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Engine().ClearCalls();
     }
 
@@ -175,7 +175,7 @@ std::vector<std::string> Calls(std::initializer_list<const char*> calls)
 std::vector<std::string> LogEntriesAmong(const std::vector<std::string>& wanted)
 {
     std::vector<std::string> found;
-    for (const std::string& sEntry : CStandInLog::Entries()) {
+    for (const std::string& sEntry : CTestCallLog::Entries()) {
         for (const std::string& sWanted : wanted) {
             if (sEntry == sWanted) {
                 found.push_back(sEntry);
@@ -846,7 +846,7 @@ TEST_F(TesselUpdateTest, SynchronousUpdateByState)
         App().m_nRenderRateTime = GetTickCount();
         DWORD nRenders = App().m_nRenderCount;
         c.fnSetUp(App());
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         App().SynchronousUpdate();
         EXPECT_EQ(LogEntriesAmong(named), c.expected);
         EXPECT_EQ(App().m_nRenderCount, nRenders + (c.bRenders ? 1 : 0));
@@ -901,10 +901,10 @@ TEST_F(TesselUpdateTest, SelectEngineSwitchesInOrder)
             pActiveAtActivation = App().m_pActiveEngine;
         }
     };
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     App().SelectEngine(&b);
 
-    EXPECT_EQ(CStandInLog::Entries(),
+    EXPECT_EQ(CTestCallLog::Entries(),
         Calls({ "A:EngineDeactivated", "modeA::DeactivateVideoMode(modeB)", "modeB::ActivateVideoMode(modeA, window, 1)",
             "CVidSoftBlt::Init", "B:EngineActivated" }));
     EXPECT_TRUE(bActiveAtDeactivation);
@@ -921,9 +921,9 @@ TEST_F(TesselUpdateTest, SelectEngineSwitchesInOrder)
     EXPECT_EQ(GetAsyncKeyState('K'), static_cast<SHORT>(0x8000));
 
     // NULL changes nothing.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     App().SelectEngine(nullptr);
-    EXPECT_TRUE(CStandInLog::Entries().empty());
+    EXPECT_TRUE(CTestCallLog::Entries().empty());
     EXPECT_EQ(App().m_pActiveEngine, &b);
     PlInjectKey('K', FALSE);
     App().SelectEngine(App().m_pTestEngine);
@@ -1043,7 +1043,7 @@ TEST_F(TesselUpdateTest, SwitchFullScreenOtherCases)
         App().m_bForceFullScreen = TRUE;
         HWND hWnd = Window();
         EXPECT_TRUE(App().SwitchFullScreen(TRUE));
-        EXPECT_EQ(CStandInLog::Entries(), Calls({ "app:SwitchFullScreen(1)" })); // and nothing else
+        EXPECT_EQ(CTestCallLog::Entries(), Calls({ "app:SwitchFullScreen(1)" })); // and nothing else
         EXPECT_EQ(Window(), hWnd);
         EXPECT_EQ(App().m_bFullScreen, 1);
         m_pApp.reset();
@@ -1062,7 +1062,7 @@ TEST_F(TesselUpdateTest, SwitchFullScreenOtherCases)
         EXPECT_EQ(App().m_bFullScreen, 0);
         EXPECT_TRUE(IsWindow(Window()));
         EXPECT_FALSE(CRecordingTessel::IsTaggedWindow(Window())); // rebuilt
-        EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 1);
+        EXPECT_EQ(CTestCallLog::Count("engine:EngineActivated"), 1);
         boxes.Clear();
         m_pApp.reset();
         PlResetTestHooks();
@@ -1075,7 +1075,7 @@ TEST_F(TesselUpdateTest, SwitchFullScreenOtherCases)
         EXPECT_FALSE(App().SwitchFullScreen(TRUE));
         EXPECT_EQ(App().m_nShutDownCalls, 1u);
         EXPECT_TRUE(App().m_bShutDown);
-        EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 0);
+        EXPECT_EQ(CTestCallLog::Count("engine:EngineActivated"), 0);
         EXPECT_EQ(boxes.Boxes().size(), 1u);
         boxes.Clear();
         m_pApp.reset();
@@ -1087,9 +1087,9 @@ TEST_F(TesselUpdateTest, SwitchFullScreenOtherCases)
         App().cDimm.m_bDiscPrompt = 1;
         App().m_cProgressBar.m_bShowing = 1;
         EXPECT_TRUE(App().SwitchFullScreen(TRUE));
-        EXPECT_EQ(CStandInLog::Count("app:RestoreDiscSwapPrompt(1)"), 1);
-        EXPECT_EQ(CStandInLog::Count("app:RestoreProgressBar(1)"), 0);
-        EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 0);
+        EXPECT_EQ(CTestCallLog::Count("app:RestoreDiscSwapPrompt(1)"), 1);
+        EXPECT_EQ(CTestCallLog::Count("app:RestoreProgressBar(1)"), 0);
+        EXPECT_EQ(CTestCallLog::Count("engine:EngineActivated"), 0);
         m_pApp.reset();
     }
     {
@@ -1097,8 +1097,8 @@ TEST_F(TesselUpdateTest, SwitchFullScreenOtherCases)
         MakeApp(FALSE, TRUE);
         App().m_cProgressBar.m_bShowing = 1;
         EXPECT_TRUE(App().SwitchFullScreen(TRUE));
-        EXPECT_EQ(CStandInLog::Count("app:RestoreProgressBar(1)"), 1);
-        EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 0);
+        EXPECT_EQ(CTestCallLog::Count("app:RestoreProgressBar(1)"), 1);
+        EXPECT_EQ(CTestCallLog::Count("engine:EngineActivated"), 0);
         m_pApp.reset();
     }
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -1116,7 +1116,7 @@ TEST_F(TesselUpdateTest, FocusLostSuspendsAndFocusRegainedRestores)
         Calls({ "engine:EngineDeactivated" }));
     EXPECT_EQ(Update(TRUE), Calls({})); // suspended: the engine hears nothing
 
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Engine().SetKeys({ CKeyInfo('A', 30, 4) });
     Engine().m_aKeys[0].m_nPressedFrames = 7;
     App().OnActivateApp(Window(), TRUE);
@@ -1144,10 +1144,10 @@ TEST_F(TesselUpdateTest, StopAndStartSoundEachActOnce)
     memcpy(&adwReverb[1], afReverb, sizeof(afReverb));
     App().cSoundMixer.SetEnvironment(adwReverb[0], adwReverb[1], adwReverb[2], adwReverb[3]);
     ASSERT_TRUE(App().m_bVideoAndSoundReady);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 
     EXPECT_TRUE(App().StopSound());
-    EXPECT_EQ(CStandInLog::Entries(), Calls({ "CSoundMixer::StopMusic(1)", "CSoundMixer::CleanUp" }));
+    EXPECT_EQ(CTestCallLog::Entries(), Calls({ "CSoundMixer::StopMusic(1)", "CSoundMixer::CleanUp" }));
     EXPECT_EQ(App().m_nSavedSong, 7);
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(App().m_dwSavedEnvironment[i], adwReverb[i]) << i;
@@ -1159,13 +1159,13 @@ TEST_F(TesselUpdateTest, StopAndStartSoundEachActOnce)
 
     App().cSoundMixer.SetEnvironment(0, 0, 0, 0);
     App().cSoundMixer.m_nCurrentSong = -1;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     fake.ClearCalls();
     EXPECT_TRUE(App().StartSound());
     CString sSetEnvironment;
     sSetEnvironment.Format("CSoundMixer::SetEnvironment(%lu, %lu, %lu, %lu)", adwReverb[0], adwReverb[1], adwReverb[2],
         adwReverb[3]);
-    EXPECT_EQ(CStandInLog::Entries(),
+    EXPECT_EQ(CTestCallLog::Entries(),
         Calls({ "CSoundMixer::Initialize(8, 16)", "app:ApplyVolumeSettings", static_cast<const char*>(sSetEnvironment),
             "CSoundMixer::StartSong(7, 1, 0)" }));
     EXPECT_TRUE(App().cSoundMixer.m_bSoundOn);
@@ -1177,9 +1177,9 @@ TEST_F(TesselUpdateTest, StopAndStartSoundEachActOnce)
     EXPECT_EQ(reverb.fDecayTime_sec, 2.309f);
     EXPECT_EQ(reverb.fDamping, 0.888f);
     EXPECT_TRUE(App().m_bVideoAndSoundReady);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     EXPECT_FALSE(App().StartSound());
-    EXPECT_TRUE(CStandInLog::Entries().empty());
+    EXPECT_TRUE(CTestCallLog::Entries().empty());
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "CMessageBoxRecorder.h"
 #include "MixerCallLog.h"
 #include "CRecordingTessel.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestEngine.h"
 #include "CTestIni.h"
 #include "TempDir.h"
@@ -34,7 +34,7 @@ namespace {
 std::vector<std::string> LogEntries(const std::vector<std::string>& wanted)
 {
     std::vector<std::string> found;
-    for (const std::string& sEntry : CStandInLog::Entries()) {
+    for (const std::string& sEntry : CTestCallLog::Entries()) {
         for (const std::string& sWanted : wanted) {
             if (sEntry == sWanted) {
                 found.push_back(sEntry);
@@ -81,7 +81,7 @@ protected:
         m_pApp->Init();
         ASSERT_TRUE(m_pApp->InitInstance(NULL, 1));
         m_pApp->SelectEngine(m_pApp->m_pTestEngine);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     CRecordingTessel& App() { return *m_pApp; }
@@ -291,19 +291,19 @@ TEST_F(TesselWndProcTest, ActivationIsIgnoredWhileRebuildingOrShutDown)
     App().m_bRebuildingWindow = 1;
     EXPECT_EQ(Send(WM_ACTIVATEAPP, FALSE), 0);
     App().m_bRebuildingWindow = 0;
-    EXPECT_EQ(CStandInLog::Count("app:OnActivateApp(0)"), 0);
+    EXPECT_EQ(CTestCallLog::Count("app:OnActivateApp(0)"), 0);
     EXPECT_EQ(App().m_bSuspended, 0);
 
     Send(WM_ACTIVATEAPP, FALSE);
-    EXPECT_EQ(CStandInLog::Count("app:OnActivateApp(0)"), 1);
+    EXPECT_EQ(CTestCallLog::Count("app:OnActivateApp(0)"), 1);
     EXPECT_EQ(App().m_bSuspended, 1);
     Send(WM_ACTIVATEAPP, TRUE);
-    EXPECT_EQ(CStandInLog::Count("app:OnActivateApp(1)"), 1);
+    EXPECT_EQ(CTestCallLog::Count("app:OnActivateApp(1)"), 1);
     EXPECT_EQ(App().m_bSuspended, 0);
 
     App().m_bShutDown = TRUE;
     EXPECT_EQ(Send(WM_ACTIVATEAPP, FALSE), 0);
-    EXPECT_EQ(CStandInLog::Count("app:OnActivateApp(0)"), 1);
+    EXPECT_EQ(CTestCallLog::Count("app:OnActivateApp(0)"), 1);
     App().m_bShutDown = FALSE;
 }
 
@@ -359,7 +359,7 @@ TEST_F(TesselWndProcTest, MoveKeepsTheClientRectangle)
         EXPECT_EQ(App().m_rClient.bottom, rWindow.bottom);
         EXPECT_EQ(App().m_rClient.left, 200);
         EXPECT_EQ(App().m_rClient.top, 150);
-        EXPECT_EQ(CStandInLog::Count("app:OnWindowMoved"), 1);
+        EXPECT_EQ(CTestCallLog::Count("app:OnWindowMoved"), 1);
         m_pApp.reset();
     }
     {
@@ -371,7 +371,7 @@ TEST_F(TesselWndProcTest, MoveKeepsTheClientRectangle)
         EXPECT_EQ(App().m_rClient.top, 0);
         EXPECT_EQ(App().m_rClient.right, 800);
         EXPECT_EQ(App().m_rClient.bottom, 600);
-        EXPECT_EQ(CStandInLog::Count("app:OnWindowMoved"), 0);
+        EXPECT_EQ(CTestCallLog::Count("app:OnWindowMoved"), 0);
     }
 }
 
@@ -560,7 +560,7 @@ TEST_F(TesselWndProcTest, DisplayChangeResetsVideoAndSoundOnlyWhenWindowed)
         SCOPED_TRACE("full screen");
         MakeApp(TRUE);
         Send(WM_DISPLAYCHANGE, 16);
-        EXPECT_TRUE(CStandInLog::Entries().empty());
+        EXPECT_TRUE(CTestCallLog::Entries().empty());
         m_pApp.reset();
     }
     {
@@ -591,8 +591,8 @@ TEST_F(TesselWndProcTest, DisplayChangeResetsVideoAndSoundOnlyWhenWindowed)
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].sText, CTestTessel::WINDOWS_MODE_ERROR_TEXT);
         EXPECT_EQ(shown[0].uType, static_cast<UINT>(MB_OK));
-        EXPECT_EQ(CStandInLog::Count("mode0::ActivateVideoMode(NULL, window, 0)"), 1); // re-initialised all the same
-        EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 1);
+        EXPECT_EQ(CTestCallLog::Count("mode0::ActivateVideoMode(NULL, window, 0)"), 1); // re-initialised all the same
+        EXPECT_EQ(CTestCallLog::Count("engine:EngineActivated"), 1);
         m_pApp.reset();
     }
     {
@@ -602,7 +602,7 @@ TEST_F(TesselWndProcTest, DisplayChangeResetsVideoAndSoundOnlyWhenWindowed)
         m_hWnd = App().m_cWnd.Detach();
         Send(WM_DISPLAYCHANGE, 16);
         EXPECT_EQ(App().m_nShutDownCalls, 1u);
-        EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 0);
+        EXPECT_EQ(CTestCallLog::Count("engine:EngineActivated"), 0);
         // The detached window goes without reaching the application.
         CTessel* pApp = g_pTessel;
         g_pTessel = nullptr;

@@ -3,12 +3,12 @@
 // ("CVidSoftBlt::Init", "CVidSoftBlt::ReInitialize").
 #include <gtest/gtest.h>
 
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CVidSoftBlt.h"
 
 namespace {
 
-void SoftBltTraceToLog(const char* szLine) { CStandInLog::Add("%s", szLine); }
+void SoftBltTraceToLog(const char* szLine) { CTestCallLog::Add("%s", szLine); }
 
 class CVidSoftBltTraceEnvironment : public ::testing::Environment {
 public:

@@ -5,4 +5,4 @@ target_sources(tessel_tests PRIVATE
   AliasListTest.cpp
   CTessel_IniFontsTest.cpp
   TsUtilTest.cpp
-  CStandInLogTest.cpp)
+  CTestCallLogTest.cpp)

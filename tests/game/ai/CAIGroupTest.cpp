@@ -16,7 +16,7 @@
 #include "CMessageSetFormationMove.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "WalkBed.h"
 
 namespace {
@@ -323,7 +323,7 @@ TEST_F(CAIGroupTest, MoveOrders)
         }
         SetMoveBlock(*aMembers[1], c.nBlock);
         m_bed.m_bed.SetClock(c.bClock);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         const std::vector<LONG> aWaits = GroupWaits(7, 3);
         Group().GroupMove(click.x, click.y, c.bQueue, 1, c.facing.x, c.facing.y);
         INT nDraw = 0;
@@ -551,7 +551,7 @@ TEST_F(CAIGroupTest, OrdersToEveryMember)
         }
         SetMoveBlock(*aMembers[0], c.nBlock);
         m_bed.ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         const CAIAction first(5);
         Group().GroupAction(CAIAction(c.nAction), c.bClear, c.bFirstAction ? &first : nullptr);
         for (size_t i = 0; i < aMembers.size(); i++) {
@@ -590,7 +590,7 @@ TEST_F(CAIGroupTest, AttackAndTriggerOrders)
     CGameSprite& a = Member(CPoint(200, 300));
     Game().m_cOptions.m_nCommandSoundsFrequency = 3;
     m_bed.ClearMessages();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Group().GroupAttack(target.m_id);
     std::vector<CMessageAddAction*> aSent = m_bed.Messages<CMessageAddAction>(a.m_id);
     ASSERT_EQ(aSent.size(), 1u);
@@ -600,7 +600,7 @@ TEST_F(CAIGroupTest, AttackAndTriggerOrders)
 
     CGameSprite& b = Member(CPoint(232, 324));
     m_bed.ClearMessages();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Group().GroupAttack(target.m_id);
     for (CGameSprite* p : { &a, &b }) {
         aSent = m_bed.Messages<CMessageAddAction>(p->m_id);

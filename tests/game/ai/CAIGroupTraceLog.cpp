@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "CAIGroup.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 
 namespace {
 
 void GroupTraceToLog(const char* szLine)
 {
-    CStandInLog::Add("%s", szLine);
+    CTestCallLog::Add("%s", szLine);
 }
 
 class CAIGroupTraceEnvironment : public ::testing::Environment {

@@ -10,7 +10,7 @@
 #include "CMessageSaveGame.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSpriteUpdate.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CWorldMap.h"

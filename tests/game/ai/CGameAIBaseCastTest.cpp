@@ -22,7 +22,7 @@
 #include "CMessageSetSequence.h"
 #include "COmnGame.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CasterLevelSupport.h"
 #include "../effects/VisualEffectProbe.h"
@@ -101,7 +101,7 @@ protected:
         m_pDoor->AddToArea(&m_bed.Area(), CPoint(300, 96), 0, CGameObject::LIST_FRONT);
         m_bed.Area().UpdateVertLists();
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
@@ -249,7 +249,7 @@ TEST_F(CGameAIBaseCastTest, CastingTimeAndTheSurge)
         // ran before in this process.
         srand(11);
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(m_bed.Game());
         m_pCaster->m_bCastStarted = FALSE;
         Face(c.nAction == 114 || c.nAction == 337 ? pt : m_pTarget->GetPos());

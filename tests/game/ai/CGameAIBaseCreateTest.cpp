@@ -14,7 +14,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
@@ -57,7 +57,7 @@ protected:
         ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&id, m_pDoor, -1), CGameObjectArray::SUCCESS);
         m_pDoor->AddToArea(&m_bed.Area(), CPoint(400, 240), 0, CGameObject::LIST_FRONT);
         m_bed.Area().UpdateVertLists();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // Runs one tick of the action on the actor (the target by instance, when given).
@@ -178,7 +178,7 @@ TEST_F(CGameAIBaseCreateTest, DoorArrivalAndFilesThatMakeNoCreature)
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(m_bed.Game());
         m_bed.Area().m_namedObjects.ClearAll();
         const INT nObjectsBefore = AreaObjects();
@@ -186,7 +186,7 @@ TEST_F(CGameAIBaseCreateTest, DoorArrivalAndFilesThatMakeNoCreature)
         EXPECT_EQ(nResult, c.nResult);
         EXPECT_EQ(DoorVisuals(), c.nVisuals);
         // The visual travels to the other machines too (message 86).
-        EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CMessageHandler::AddMessage 86 ").size()), c.nVisuals);
+        EXPECT_EQ(static_cast<int>(CTestCallLog::EntriesStartingWith("CMessageHandler::AddMessage 86 ").size()), c.nVisuals);
         CGameSprite* p = Named("ZZNAMEA");
         if (c.nResult == CGameAIBase::ACTION_DONE) {
             ASSERT_NE(p, nullptr);
@@ -232,7 +232,7 @@ TEST_F(CGameAIBaseCreateTest, CreationBesideATarget)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         m_bed.Area().m_namedObjects.ClearAll();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(m_bed.Game());
         CAIAction a(c.nAction);
         a.m_string1 = "ZZNEWA";
@@ -250,13 +250,13 @@ TEST_F(CGameAIBaseCreateTest, CreationBesideATarget)
         EXPECT_LE(std::abs(p->GetPos().y - c.ptNear.y), 36);
         EXPECT_EQ(p->GetAnimationId(), c.bCopied ? 0x5100u : static_cast<DWORD>(CREATE_ANIMATION));
         // Outside a session nothing about the looks is sent.
-        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CMessageHandler::AddMessage 3 ").empty());
-        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CMessageHandler::AddMessage 9 ").empty());
+        EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CMessageHandler::AddMessage 3 ").empty());
+        EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CMessageHandler::AddMessage 9 ").empty());
     }
     // 232: the visual's cell is searched with size 3, whatever the creature's size.
     const CPoint cell = m_bed.Area().m_search.GetNearestOpenSquare(
         CPoint(400 / 16, 240 / 12), m_pActor->GetVisibleTerrainTable(), 3, -1);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     VisualEffectProbe::DestroyAll(m_bed.Game());
     EXPECT_EQ(Run(m_pActor, 232, "ZZNEWA", CPoint(0, 0), 0, m_pDoor), CGameAIBase::ACTION_DONE);
     const auto aVisual = VisualEffectProbe::Living(m_bed.Game(), "SPDIMNDR");

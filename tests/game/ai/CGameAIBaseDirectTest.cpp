@@ -30,7 +30,7 @@
 #include "CMessageSetAIValue.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
@@ -93,7 +93,7 @@ void PrintTo(const SSent& s, std::ostream* os) { *os << "{" << s.nSubtype << ", 
 std::vector<SSent> SentMessages()
 {
     std::vector<SSent> a;
-    for (const std::string& s : CStandInLog::EntriesStartingWith("CMessageHandler::AddMessage ")) {
+    for (const std::string& s : CTestCallLog::EntriesStartingWith("CMessageHandler::AddMessage ")) {
         int nSubtype = 0;
         long nCaller = 0;
         long nTarget = 0;
@@ -123,7 +123,7 @@ protected:
         m_pDoor->AddToArea(&m_bed.Area(), CPoint(400, 96), 0, CGameObject::LIST_FRONT);
         m_bed.Area().UpdateVertLists();
         m_pTrace = std::make_unique<MessageTrace::Scope>(g_pTavrelTessel->m_cMessageHandler);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override { m_pTrace.reset(); }
 
@@ -135,7 +135,7 @@ protected:
         a.m_target.m_instanceId = pTarget != nullptr ? pTarget->m_id : 999999;
         m_pActor->m_curAction = a;
         m_pActor->m_actionCount = 0;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         return m_pActor->ExecuteAction();
     }
 

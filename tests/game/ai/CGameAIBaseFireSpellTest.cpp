@@ -22,7 +22,7 @@
 #include "COmnGame.h"
 #include "CScreenCreateChar.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CWildSurgeModifiers.h"
 #include "CasterLevelSupport.h"
@@ -96,7 +96,7 @@ protected:
         m_pDoor->AddToArea(&m_bed.Area(), CPoint(300, 96), 0, CGameObject::LIST_FRONT);
         m_bed.Area().UpdateVertLists();
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     std::vector<std::unique_ptr<CMessage>>& Messages()
@@ -225,7 +225,7 @@ TEST_F(CGameAIBaseFireSpellTest, EffectRoutingAndPointReleases)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pCaster->m_aAddEffectCalls.clear();
         pApp->m_pActiveEngine = c.bCharGen ? static_cast<CEngine*>(pApp->m_pEngineCreateChar) : pWasActive;
         const SHORT nResult = c.bPoint ? m_pCaster->FireSpellPoint(CResRef(c.szSpell), CPoint(250, 120),

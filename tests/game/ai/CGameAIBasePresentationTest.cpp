@@ -23,7 +23,7 @@
 #include "CMessageCreateVisualEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -51,7 +51,7 @@ protected:
         m_pGlobal = Scripted(CGameObject::TYPE_GLOBAL_AI, FALSE, CPoint(0, 0));
         m_bed.Area().UpdateVertLists();
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override { VisualEffectProbe::DestroyAll(m_bed.Game()); }
@@ -149,7 +149,7 @@ TEST_F(CGameAIBasePresentationTest, EffectAtTheTargetTellsTheOthersTheCastersAre
         EXPECT_EQ(aSent[0]->m_targetId, c.pCaster->m_id);
     }
     // The action has its handler now: nothing says it is missing.
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameAIBase::ExecuteAction 273").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CGameAIBase::ExecuteAction 273").empty());
 }
 
 // A name that names no resource makes no effect; the action is still done and the others are
@@ -208,12 +208,12 @@ TEST_F(CGameAIBasePresentationTest, MoviesFadesMusicAndTokensTable)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szWhat);
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         EXPECT_EQ(RunAction(c.pCaster, c.nAction, c.szString, c.nFirst, 0, c.pt), c.nResult);
-        const size_t nPlayed = CStandInLog::EntriesStartingWith("CScreenWorld::PlayMovie").size();
+        const size_t nPlayed = CTestCallLog::EntriesStartingWith("CScreenWorld::PlayMovie").size();
         EXPECT_EQ(nPlayed, c.szPlayed != nullptr ? 1u : 0u);
         if (c.szPlayed != nullptr) {
-            EXPECT_EQ(CStandInLog::Count((std::string("CScreenWorld::PlayMovie ") + c.szPlayed + " 0 1").c_str()), 1);
+            EXPECT_EQ(CTestCallLog::Count((std::string("CScreenWorld::PlayMovie ") + c.szPlayed + " 0 1").c_str()), 1);
         }
         std::vector<const CMessageScreenFade*> aFades;
         for (const auto& p : Messages()) {

@@ -45,7 +45,7 @@
 #include "CRuleTables.h"
 #include "CSessionNetworkDouble.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
@@ -111,7 +111,7 @@ protected:
         m_pScripted->AddToArea(&m_bed.Area(), CPoint(200, 96), 0, CGameObject::LIST_FRONT);
         m_bed.Area().UpdateVertLists();
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override
@@ -654,11 +654,11 @@ TEST_F(CGameAIBaseSharedActionsTest, EntriesCellsAndTheForcedMoves)
         const CPoint ptExpected(c.ptBase.x + pOffsets[0].x / 1000, c.ptBase.y + pOffsets[0].y / 1000);
         delete[] pOffsets;
         EXPECT_EQ(m_pCreature->m_ptPanicEntry, ptExpected) << c.szWhat;
-        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage").empty()) << "outside a session nobody moves";
+        EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CTavrelMessage").empty()) << "outside a session nobody moves";
     }
     // 189 outside a session ends at once and moves nobody; a host starts the move.
     EXPECT_EQ(Run(m_pScripted, 189, 4, nullptr, "ZZAR02", "", CPoint(10, 20)), -1);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CTavrelMessage").empty());
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     g_pTessel->cNetwork.m_bSessionHosting = TRUE;
     EXPECT_EQ(Run(m_pScripted, 189, 4, nullptr, "ZZAR02", "", CPoint(10, 20)), -1);
@@ -715,7 +715,7 @@ TEST_F(CGameAIBaseSharedActionsTest, TheWaitForEveryPlayer)
     CTavrelMessage& layer = *g_pTavrelTessel->GetTavrelMessage();
     // Outside a session: done at once, nothing asked.
     EXPECT_EQ(Run(m_pScripted, 183), -1);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CTavrelMessage").empty());
     // A host asks once, waits, and ends in the pass that finds every answer; the next wait asks again.
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     g_pTessel->cNetwork.m_bSessionHosting = TRUE;

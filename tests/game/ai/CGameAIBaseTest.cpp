@@ -31,7 +31,7 @@
 #include "CMessageSetScript.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "RandSeed.h"
 #include "RuleSetBuilder.h"

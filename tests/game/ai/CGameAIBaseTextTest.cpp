@@ -9,7 +9,7 @@
 #include "CMessageDisplayTextRef.h"
 #include "CScreenChapter.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 
@@ -33,8 +33,8 @@ protected:
         const CPoint ptDoor(200, 200);
         m_pDoor = Object(CGameObject::TYPE_DOOR, &ptDoor);
         Messages().clear();
-        CStandInLog::Clear();
-        CStandInLog::Enable(TRUE);
+        CTestCallLog::Clear();
+        CTestCallLog::Enable(TRUE);
     }
     void TearDown() override
     {
@@ -227,7 +227,7 @@ TEST_F(CGameAIBaseTextTest, ChaptersAndTextScreens)
         } else {
             net.m_bSessionOpen = FALSE;
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         pChapter->m_resText = CResRef();
         pChapter->m_nMode = -1;
         EXPECT_EQ(Run(m_pDoor, Action(row.nId, 0, nullptr, row.szText)), -1);

@@ -13,7 +13,7 @@
 #include "CMessageHandler.h"
 #include "CMessageStartScroll.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 

@@ -49,17 +49,17 @@ public:
     BOOL IsWithinRect(CRect r) override { return r.PtInRect(m_pos); }
     void OnLeftClick(const CPoint& pt) override
     {
-        CStandInLog::Add("Creature::OnLeftClick %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
+        CTestCallLog::Add("Creature::OnLeftClick %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
             static_cast<long>(pt.y));
     }
     void OnRightClick(const CPoint& pt) override
     {
-        CStandInLog::Add("Creature::OnRightClick %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
+        CTestCallLog::Add("Creature::OnRightClick %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
             static_cast<long>(pt.y));
     }
     void SetCursor(LONG nPickedTime) override
     {
-        CStandInLog::Add("Creature::SetCursor %ld %ld", static_cast<long>(m_id), static_cast<long>(nPickedTime));
+        CTestCallLog::Add("Creature::SetCursor %ld %ld", static_cast<long>(m_id), static_cast<long>(nPickedTime));
     }
     LONG GetTargetId() override { return m_id + 1000; }
     CRect m_rBox;
@@ -91,7 +91,7 @@ protected:
             *pCode = it == s_cellCodes.end() ? 1 : it->second;
             return pArea->m_terrainTable[*pCode & 0x0F];
         };
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override

@@ -21,7 +21,7 @@
 #include "CGameTiledObject.h"
 #include "CItem.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTessel.h"
 #include "CWedWriter.h"
 #include "TisBuilder.h"
@@ -151,7 +151,7 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
     const LONG idTiled = aTiled[0]->GetId();
     const std::vector<bool> aWasOpen { aDoors[0]->IsOpen() != FALSE, aDoors[1]->IsOpen() != FALSE };
 
-    CStandInLog::Enable(FALSE);
+    CTestCallLog::Enable(FALSE);
     game.m_worldTime.m_active = TRUE;
     // Stands for the world screen's lock: the list changes and the frames take it, the object
     // changes do not.
@@ -270,7 +270,7 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
     // One last frame applies the states the loop left.
     nRead += frame();
     EXPECT_GT(nRead, 0);
-    CStandInLog::Enable(TRUE);
+    CTestCallLog::Enable(TRUE);
 
     EXPECT_EQ(nToggles.load(), AREA_OBJECTS_THREAD_ROUNDS);
     EXPECT_GT(nPilesRemoved.load(), 0);

@@ -15,7 +15,7 @@
 #include "CNetwork.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -144,7 +144,7 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         layerNet.Client(1, net.GetLocalPlayerID(), "Ana", 0, 99, "Host");
         layerNet.m_bSessionOpen = c.eControl != SOLO;
         layerNet.Install();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         // A global traveller sets out: alone it moves, in a session it asks the host first.
         p->m_bGlobal = 1;
         bed.Area().UpdateCrossAreaActions();

@@ -39,7 +39,7 @@ TEST_F(CGameAreaInputTest, ReleaseWithinEightPixelsIsAClickNineIsADrag)
         { { 91, 100 }, false } };
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.release.x << "," << c.release.y);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pGame->m_group.m_bChanged = TRUE;
         LeftGesture(CPoint(100, 100), c.release);
         GameAreaInputStrings aMoves = Calls({ "CAIGroup::GroupMove" });
@@ -65,7 +65,7 @@ TEST_F(CGameAreaInputTest, GroundMovesOncePerPointUnlessTheSelectionChanged)
         GameAreaInputStrings({ "CAIGroup::ClearActions", "CAIGroup::GroupMove 200 150 0 5 -1 -1" }));
     EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(200, 150));
 
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pGame->m_group.m_bChanged = TRUE;
     SetGroup({ 11 });
     m_pWorld->m_bShiftKeyDown = TRUE;
@@ -104,20 +104,20 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check(aAll, 109);
     EXPECT_EQ(SaidLines(), GameAreaInputStrings({ sSound }));
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     SaidLines();
     LeftGesture(CPoint(170, 170), CPoint(80, 80));
     check(aAll, 109);
     EXPECT_EQ(SaidLines(), GameAreaInputStrings({ sSound }));
     // Shift keeps the selection and adds to it; control without shift flips the members off.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     SaidLines();
     m_pWorld->m_bShiftKeyDown = TRUE;
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check(aAll, 109);
     m_pWorld->m_bShiftKeyDown = FALSE;
     m_pWorld->m_bCtrlKeyDown = TRUE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     SaidLines();
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check({}, 0);
@@ -127,7 +127,7 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     pB->m_bControllable = FALSE;
     pA->m_bControllable = FALSE;
     pAlly->m_bControllable = FALSE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     // (A state the selection never gives: the bar is refreshed, not chosen again.)
     m_pGame->m_cButtonArray.SetState(112);
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
@@ -144,7 +144,7 @@ TEST_F(CGameAreaInputTest, ClickOnACreatureGoesToItsLeftClickUnlessTheTileIsUnex
     LeftGesture(CPoint(100, 100), CPoint(103, 104));
     EXPECT_EQ(Calls({ "Creature::" }),
         GameAreaInputStrings({ "Creature::OnLeftClick " + std::to_string(pA->GetId()) + " 100 100" }));
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     s_unexplored.insert({ 3, 3 });
     LeftGesture(CPoint(100, 100), CPoint(100, 100));
     EXPECT_TRUE(Calls({ "Creature::", "CAIGroup::GroupMove" }).empty());
@@ -167,7 +167,7 @@ TEST_F(CGameAreaInputTest, PointActionAimsFromThePressFacingAwayFromTheRelease)
     EXPECT_TRUE(m_pGame->m_lstTargetIds.IsEmpty());
     EXPECT_TRUE(m_pGame->m_lstTargetPts.IsEmpty());
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nSelectedType, 100);
-    EXPECT_EQ(CStandInLog::Count("COmnButtonArray::RefreshState"), 1);
+    EXPECT_EQ(CTestCallLog::Count("COmnButtonArray::RefreshState"), 1);
 }
 
 TEST_F(CGameAreaInputTest, TravelToEdgeTakesTheBorderOrTheCornerNinth)
@@ -192,7 +192,7 @@ TEST_F(CGameAreaInputTest, TravelToEdgeTakesTheBorderOrTheCornerNinth)
     aNames[12] = "DMAR05";
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pArea->TravelToEdge(c.pt);
         GameAreaInputStrings aActions = Calls({ "CAIGroup::GroupAction " });
         if (c.nDirection < 0) {
@@ -208,11 +208,11 @@ TEST_F(CGameAreaInputTest, TravelToEdgeTakesTheBorderOrTheCornerNinth)
         EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(-1, -1));
     }
     // The travel cursor turns a ground click into the edge travel.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pArea->m_bTravelCursor = TRUE;
     LeftGesture(CPoint(100, 100), CPoint(100, 100));
     EXPECT_EQ(Calls({ "CAIGroup::GroupAction " }).size(), 2u);
-    EXPECT_GE(CStandInLog::Find("CAIGroup::GroupAction 91 DMAR02 65544 0 100 100 1"), 0);
+    EXPECT_GE(CTestCallLog::Find("CAIGroup::GroupAction 91 DMAR02 65544 0 100 100 1"), 0);
 }
 
 TEST_F(CGameAreaInputTest, EdgeScrollingScrollsOrShowsTheBlockedBorder)
@@ -248,7 +248,7 @@ TEST_F(CGameAreaInputTest, EdgeScrollingScrollsOrShowsTheBlockedBorder)
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y << " view " << c.view.x << "," << c.view.y);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_cursor.m_nScrollDirection = 99;
         m_pArea->m_nScrollState = 42;
         m_pArea->m_cOmnara.nNewX = c.view.x;
@@ -317,7 +317,7 @@ TEST_F(CGameAreaInputTest, TickChoosesTheCursorByTargetingModeAndGround)
         }
         SetGroup(c.bGroup ? std::vector<LONG> { 11 } : std::vector<LONG> {});
         m_pArea->m_ptMousePos = pt;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pArea->AIUpdatePointer();
         GameAreaInputStrings aCalls
             = Calls({ "COmnCursor::SetCursor ", "COmnCursor::SetItemPointer", "COmnCursor::SetGreyScale 1" });
@@ -338,21 +338,21 @@ TEST_F(CGameAreaInputTest, TickCursorOutsideTheViewAndInCutScenes)
     EXPECT_EQ(Calls({ "Creature::SetCursor" }),
         GameAreaInputStrings({ "Creature::SetCursor " + std::to_string(pA->GetId()) + " 6" }));
     // Another game cursor wins; a picked object that is gone gives the arrow.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pGame->m_nIconIndex.store(8, std::memory_order_relaxed);
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(LastCursor(), "COmnCursor::SetCursor 8 0 -1");
     m_pGame->m_nIconIndex.store(4, std::memory_order_relaxed);
     m_pArea->m_iPicked = 0x7777;
     m_pArea->m_ptMousePos = CPoint(900, 700); // outside the view
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(Cursors(), GameAreaInputStrings({ "COmnCursor::SetCursor 0 0 -1" }));
     // Cut scene: no scrolling, the arrow instead of "object chooses".
     m_pGame->m_gameSave.m_mode = 0x1016E;
     m_pArea->m_nScrollState = 7;
     m_pArea->m_nScrollStateOnce = 1;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(Cursors(), GameAreaInputStrings({ "COmnCursor::SetCursor 0 0 -1" }));
     EXPECT_EQ(m_pArea->m_nScrollState, 0);
@@ -371,7 +371,7 @@ TEST_F(CGameAreaInputTest, TickStopsScrollingAtTheAreaBorder)
     EXPECT_EQ(m_pArea->m_nScrollState, 9);
     EXPECT_EQ(m_pArea->m_lastViewPos, CPoint(0, 0));
     // With room left nothing is blocked and, while scrolling, no cursor is chosen.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pArea->m_nScrollState = 7;
     m_pArea->m_cOmnara.nNewX = 10;
     m_pArea->AIUpdatePointer();
@@ -461,7 +461,7 @@ TEST_F(CGameAreaInputTest, PickFollowsThePointerFromTickToTick)
     m_pArea->ClearPick();
     tickAt(CPoint(400, 120));
     EXPECT_EQ(m_pArea->m_iPicked, pB->GetId());
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     LeftGesture(CPoint(400, 120), CPoint(400, 120));
     EXPECT_EQ(Calls({ "Creature::", "CAIGroup::GroupMove" }),
         GameAreaInputStrings({ "Creature::OnLeftClick " + std::to_string(pB->GetId()) + " 400 120" }));
@@ -507,7 +507,7 @@ TEST_F(CGameAreaInputTest, APressInTheUpdateOfAMoveTakesTheObjectUnderThePress)
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szCase);
         tickAt(c.tick);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pGame->m_group.m_bChanged = TRUE;
         m_pArea->OnMouseMove(c.press);
         m_pArea->OnLButtonDown(c.press);
@@ -544,7 +544,7 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
     // A right click on a picked creature goes to its right-click reaction.
     CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
     m_pArea->m_iPicked = pA->GetId();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pArea->OnRButtonDown(CPoint(200, 120));
     m_pArea->OnRButtonUp(CPoint(204, 125));
     EXPECT_EQ(Calls({ "Creature::", "CAIGroup::GroupMove" }),
@@ -579,7 +579,7 @@ TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
     EXPECT_EQ(m_pGame->m_nState, 0);
     EXPECT_TRUE(m_pGame->m_lstTargetPts.IsEmpty());
     // Double clicks: mode 0 centres the view, modes 1 and 2 finish the action with what was picked.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pArea->OnLButtonDblClk(CPoint(600, 500));
     EXPECT_EQ(m_pArea->m_cOmnara.nNewX, 200);
     EXPECT_EQ(m_pArea->m_cOmnara.nNewY, 168); // clamped to the area
@@ -605,7 +605,7 @@ TEST_F(CGameAreaInputTest, CancelAndClearPick)
     EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
-    EXPECT_EQ(CStandInLog::Count("CAIGroup::HideDestinations"), 1);
+    EXPECT_EQ(CTestCallLog::Count("CAIGroup::HideDestinations"), 1);
 }
 
 int GameAreaInputQuietBox(void*, LPCSTR, LPCSTR, UINT)

@@ -14,7 +14,7 @@
 #include "CMessageHandler.h"
 #include "CResBitmap.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "MixerCallLog.h"
 #include "win32/Random.h"
@@ -92,7 +92,7 @@ protected:
 
     std::vector<std::string> MixerCalls(const char* szPrefix = "CSoundMixer::StartSong")
     {
-        return CStandInLog::EntriesStartingWith(szPrefix);
+        return CTestCallLog::EntriesStartingWith(szPrefix);
     }
 
     std::vector<std::unique_ptr<CPlacedBitmap>> m_aBitmaps;
@@ -229,7 +229,7 @@ TEST_F(CGameAreaLightTest, SetSongBattleAndVisibility)
     SetTime(50000);
     CMessageHandler& handler = g_pTavrelTessel->m_cMessageHandler;
     handler.m_lMessages.clear();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     LogMixerCalls();
 
     m_pArea->m_nBattleCountdown = 31;
@@ -266,7 +266,7 @@ TEST_F(CGameAreaLightTest, DawnDuskAndTimeOfDay)
     m_pArea->m_header.m_areaType = AREA_TYPE_DAYNIGHT;
     ShowArea(*m_pGame, m_pArea.get());
     SetTime(28000);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     LogMixerCalls();
 
     m_pArea->UpdateDawn(0, FALSE);
@@ -293,9 +293,9 @@ TEST_F(CGameAreaLightTest, DawnDuskAndTimeOfDay)
         { 100000, "COmnara::SetNight" },
     };
     for (const Case& k : cases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pArea->SetTimeOfDay(k.time, FALSE);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnara::"), std::vector<std::string> { k.szViewport }) << k.time;
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("COmnara::"), std::vector<std::string> { k.szViewport }) << k.time;
     }
     // The rain's second sound at level 16, 18 ticks in, leaves the area 100 - 18 * 500 / 150 = 40
     // percent of its ambient volume.
@@ -328,10 +328,10 @@ TEST_F(CGameAreaLightTest, AudioEnvironment)
         { AREA_TYPE_WEATHER, "CSoundMixer::SetPreset(5)" },
     };
     for (const Case& k : cases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pArea->m_header.m_areaType = k.type;
         m_pArea->SetAudioEnvironment();
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CSoundMixer::"),
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CSoundMixer::"),
             (std::vector<std::string> { "CSoundMixer::ApplyAreaReverb(DMAR01)", k.szPreset }));
     }
 }
@@ -360,7 +360,7 @@ TEST_F(CGameAreaLightTest, ActivateAndDeactivate)
         { 3, 0, { "CSoundMixer::StartSong(-1, 5, 0)" }, TRUE },
     };
     for (const Case& k : cases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         mixer.m_nCurrentSong = k.current;
         pWorld->m_bPaused = k.paused;
         m_pGame->m_worldTime.m_active = TRUE;

@@ -17,7 +17,7 @@
 #include "CScreenMap.h"
 #include "CScreenMapControls.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
@@ -96,7 +96,7 @@ protected:
         m_pPanel->AddControl(m_pMap);
         m_pNotes = std::make_unique<CGameAreaNotes>();
         m_pNotes->m_areaResRef = "ZZNOTE";
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void Stop()
     {

@@ -20,7 +20,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CWarningRecorder.h"
 #include "ErrLogCapture.h"
@@ -236,7 +236,7 @@ void AreaRecordTakeScriptNames(std::vector<BYTE>& expected, const std::vector<BY
 
 class CGameAreaRecordTest : public ::testing::Test {
 protected:
-    void SetUp() override { CStandInLog::Clear(); }
+    void SetUp() override { CTestCallLog::Clear(); }
 };
 
 } // namespace
@@ -825,7 +825,7 @@ TEST_F(CGameAreaRecordTest, DebugDumpWritesTheAreaToTheLogAndTheMessageWindow)
              "    Entry Point: x=900, y=200, Scriptname=Entry2" }) {
         aExpected.push_back(std::string("CScreenWorld::DisplayText |") + sz + "|-1|0");
     }
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText "), aExpected);
+    EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText "), aExpected);
 }
 
 // A tile map whose size lies outside the limits is data the record names, not a fault of the

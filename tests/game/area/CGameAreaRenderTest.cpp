@@ -14,7 +14,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CEngine.h"
 #include "COmnVRamPool.h"
 #include "CTavrelTessel.h"
@@ -33,13 +33,13 @@ class CGameAreaRenderRecordingMode : public CVidMode {
 public:
     void FillRect(INT nSurface, COLORREF rgbColor, DWORD /*dwIgnored*/, const RECT& r) override
     {
-        CStandInLog::Add("Mode::FillRect %d %06lX %ld %ld %ld %ld", nSurface, static_cast<unsigned long>(rgbColor),
+        CTestCallLog::Add("Mode::FillRect %d %06lX %ld %ld %ld %ld", nSurface, static_cast<unsigned long>(rgbColor),
             static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
             static_cast<long>(r.bottom));
     }
     BOOL DrawRect(const RECT& r, INT nSurface, const RECT& rClip, COLORREF rgbColor) override
     {
-        CStandInLog::Add("Mode::DrawRect %ld %ld %ld %ld on %d clip %ld %ld %ld %ld %06lX", static_cast<long>(r.left),
+        CTestCallLog::Add("Mode::DrawRect %ld %ld %ld %ld on %d clip %ld %ld %ld %ld %06lX", static_cast<long>(r.left),
             static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom), nSurface,
             static_cast<long>(rClip.left), static_cast<long>(rClip.top), static_cast<long>(rClip.right),
             static_cast<long>(rClip.bottom), static_cast<unsigned long>(rgbColor));
@@ -47,7 +47,7 @@ public:
     }
     BOOL DrawEllipse(const POINT& ptCentre, const SIZE& axes, const RECT& rClip, COLORREF rgbColor) override
     {
-        CStandInLog::Add("Mode::DrawEllipse %ld %ld %ld %ld clip %ld %ld %ld %ld %06lX", static_cast<long>(ptCentre.x),
+        CTestCallLog::Add("Mode::DrawEllipse %ld %ld %ld %ld clip %ld %ld %ld %ld %06lX", static_cast<long>(ptCentre.x),
             static_cast<long>(ptCentre.y), static_cast<long>(axes.cx), static_cast<long>(axes.cy),
             static_cast<long>(rClip.left), static_cast<long>(rClip.top), static_cast<long>(rClip.right),
             static_cast<long>(rClip.bottom), static_cast<unsigned long>(rgbColor));
@@ -59,7 +59,7 @@ public:
 GameAreaRenderNames ViewportCalls()
 {
     GameAreaRenderNames aCalls;
-    for (const std::string& s : CStandInLog::Entries()) {
+    for (const std::string& s : CTestCallLog::Entries()) {
         if (s.rfind("COmnara::", 0) == 0 || s.rfind("Mode::", 0) == 0) {
             aCalls.push_back(s);
         }
@@ -102,7 +102,7 @@ TEST(CGameAreaRenderTest, DrawsBackFrontTopFromTheHead)
         aUpdateWhileDrawing.push_back(
             fix.Game().m_cObjectArray.GetDeny(self.m_id, CGameObjectArray::THREAD_ASYNCH, &pDenied, 0));
     };
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.m_nScrollState = 3;
     area.m_nScrollStateOnce = 5;
     area.Render(nullptr, 0);
@@ -112,13 +112,13 @@ TEST(CGameAreaRenderTest, DrawsBackFrontTopFromTheHead)
     EXPECT_EQ(area.m_nScrollStateOnce, 0);
 
     fix.m_aLog.clear();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.Render(nullptr, 0);
     EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
 
     fix.m_aLog.clear();
     area.m_bAreaLoaded = 0;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.Render(nullptr, 0);
     area.m_bAreaLoaded = 1;
     EXPECT_TRUE(fix.m_aLog.empty());
@@ -138,12 +138,12 @@ TEST(CGameAreaRenderTest, Fade)
     fix.Object("F", 0, 0, CGameObject::LIST_FRONT);
     area.UpdateVertLists();
     area.SetFade(10, 10, 0x123456);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.Render(&mode, 0);
     EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "Mode::FillRect 0 123456 64 6 576 390" }));
     EXPECT_TRUE(fix.m_aLog.empty());
     EXPECT_EQ(area.m_nFadeCounter, 9);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.Render(&mode, 0);
     EXPECT_EQ(ViewportCalls(),
         (GameAreaRenderNames { "COmnara::RenderWeather", "Mode::FillRect 0 123456 64 6 576 390" }));
@@ -152,15 +152,15 @@ TEST(CGameAreaRenderTest, Fade)
     // The fill is the colour after the screen's fade.
     mode.m_nFade = 15;
     area.SetFade(1, 4, 0x80C0FE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.Render(&mode, 0);
     EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
     area.SetFade(2, 4, 0x80C0FE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.Render(&mode, 0);
     EXPECT_EQ(ViewportCalls(),
         (GameAreaRenderNames { "COmnara::RenderWeather", "Mode::FillRect 0 40607F 64 6 576 390" }));
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     area.Render(&mode, 0);
     EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
 }
@@ -177,7 +177,7 @@ TEST(CGameAreaRenderTest, ViewportFlash)
     area.SetViewportFlash(90, 30, 0x80);
     int nFilled = 0;
     for (int n = 0; n < 70; n++) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         area.Render(&mode, 0);
         const GameAreaRenderNames calls = ViewportCalls();
         nFilled += !calls.empty() && calls.back() == "Mode::FillRect 0 000080 64 6 576 390" ? 1 : 0;
@@ -214,7 +214,7 @@ TEST(CGameAreaRenderTest, PointerFeedback)
     for (const auto& c : aCases) {
         fix.Game().m_nState = c.nMode;
         area.m_rSelectionBox = c.rBox;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         area.Render(&mode, 0);
         GameAreaRenderNames aExpected { "COmnara::RenderWeather" };
         if (*c.szExpected != '\0') {
@@ -250,7 +250,7 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         for (CGameSprite* pSprite : aParty) {
             CreatureRenderBed::Probe(pSprite).m_nCenterQueries = 0;
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         area.Render(nullptr, 0);
         EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" })) << int(nCharacters);
         for (INT i = 0; i < 3; i++) {
@@ -270,7 +270,7 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         game.GetGameSave().m_mode = mode;
         area.m_nStartDelay = 3;
         area.m_cOmnara.bForceRedraw = FALSE;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         area.Render(nullptr, 0);
         // The tile pool was emptied and the viewport lays its tiles out again.
         EXPECT_TRUE(area.m_cOmnara.bForceRedraw);
@@ -286,7 +286,7 @@ TEST(CGameAreaRenderThreadTest, TickAndRenderUnderTheWorldScreenLock)
 {
     AreaListsFixture fix;
     CGameArea& area = fix.Area();
-    CStandInLog::Enable(FALSE);
+    CTestCallLog::Enable(FALSE);
     fix.Game().m_worldTime.m_active = TRUE;
     std::vector<CTestAreaObject*> aObjects;
     for (int i = 0; i < 12; i++) {
@@ -320,7 +320,7 @@ TEST(CGameAreaRenderThreadTest, TickAndRenderUnderTheWorldScreenLock)
         nRenders++;
     }
     tick.join();
-    CStandInLog::Enable(TRUE);
+    CTestCallLog::Enable(TRUE);
     EXPECT_EQ(area.m_lVertSort.GetCount() + area.m_lVertSortBack.GetCount() + area.m_lVertSortTop.GetCount(), 12);
     const size_t nUpdates = static_cast<size_t>(
         std::count_if(fix.m_aLog.begin(), fix.m_aLog.end(), [](const std::string& s) { return s[0] == 'U'; }));

@@ -44,7 +44,7 @@ protected:
     }
     static void ClearCalls()
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         s_aMixerCalls.clear();
     }
 

@@ -28,7 +28,7 @@
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CStoWriter.h"
 #include "CStore.h"
 #include "CTavrelTessel.h"
@@ -113,7 +113,7 @@ void FillSet(CAreaFixture& fx)
 
 class CGameContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override { CStandInLog::Clear(); }
+    void SetUp() override { CTestCallLog::Clear(); }
 
     // Loads the fixture's area and gathers its containers in record order.
     CGameArea* Load(CAreaFixture& fx)
@@ -877,7 +877,7 @@ TEST_F(CGameContainerTest, InASessionAPilesBagReachesTheHostsStore)
         pPile->m_lstItems.AddTail(new CItem(CResRef("DMGEM"), 1, 0, 0, 0, 0));
         pPile->m_lstItems.AddTail(new CItem(CResRef("ZZBAG"), 1, 0, 0, 0, 0));
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
 
         // The kept item of the store keeps the pile in every case; a bag left behind as well.
         EXPECT_TRUE(pPile->CompressTime(108001));

@@ -24,7 +24,7 @@
 #include "CScreenWorld.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
@@ -80,7 +80,7 @@ protected:
             m_bed.Set().Record(szSpell, "SPL", AITestInnateSpell());
         }
         m_bed.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Messages().clear();
     }
     void TearDown() override

@@ -13,7 +13,7 @@
 #include "CMessageSetVariable.h"
 #include "CObjectMarker.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CWarningRecorder.h"
@@ -33,7 +33,7 @@ protected:
     {
         m_bed.Set().Record("AMB01", "WAV", CreatureTestBed::SilentWave());
         m_bed.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Messages().clear();
     }
 

@@ -22,7 +22,7 @@
 #include "CMessageSetTrigger.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
@@ -80,7 +80,7 @@ protected:
         ASSERT_NE(m_pTarget, nullptr);
         ASSERT_TRUE(m_pCaster->m_bStatsReady);
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     std::vector<std::unique_ptr<CMessage>>& Messages()
@@ -192,7 +192,7 @@ TEST_F(CGameSpriteCastTest, TurningWaitingAndStarting)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pCaster->m_aFeedBackCalls.clear();
         m_pCaster->m_typeAI.SetEA(c.nEA);
         m_pCaster->m_derivedStats.m_nStat76 = c.nStat76;
@@ -330,7 +330,7 @@ TEST_F(CGameSpriteCastTest, ReleaseRoutingAndPointCasts)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pCaster->m_castCounter = -1;
         const BOOL bPoint = c.nAction == 192;
         m_bObjectCast = !bPoint;

@@ -10,7 +10,7 @@
 #include "CItem.h"
 #include "CMessageHandler.h"
 #include "CMessageSetTrigger.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CWarningRecorder.h"
 #include "CreatureTestBed.h"
@@ -100,7 +100,7 @@ TEST(CGameSpriteChargesTest, SpentItemsByDepletionMode)
         }
         pItem->m_useCount1 = c.nCount;
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CWarningRecorder warnings;
 
         EXPECT_EQ(p->UseItemCharge(static_cast<SHORT>(nSlot), c.nAbility), c.bResult);
@@ -117,7 +117,7 @@ TEST(CGameSpriteChargesTest, SpentItemsByDepletionMode)
         }
         // The bar is refreshed only when something was settled.
         const std::string sBar = "CGameSprite::UpdateButtonArray " + std::to_string(p->m_id) + " 101";
-        EXPECT_EQ(CStandInLog::Count(sBar.c_str()), c.bResult && c.szAfter != std::string("ZZMOVE") ? 1 : 0);
+        EXPECT_EQ(CTestCallLog::Count(sBar.c_str()), c.bResult && c.szAfter != std::string("ZZMOVE") ? 1 : 0);
     }
 }
 

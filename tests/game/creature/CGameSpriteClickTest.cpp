@@ -17,7 +17,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "ErrLogCapture.h"
 #include "WalkBed.h"
@@ -64,7 +64,7 @@ protected:
         g_pTavrelTessel->m_pActiveEngine = m_pSavedEngine;
         g_pTavrelTessel->m_pObjectCursor = nullptr;
         m_pCursor.reset();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     COmnGame& Game() { return m_bed.m_bed.Game(); }
@@ -83,15 +83,15 @@ protected:
     // The cursor the creature shows now: "<number>" or "<number> grey".
     std::string CursorOver(CGameSprite& c)
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         c.SetCursor(0);
-        const std::vector<std::string> a = CStandInLog::EntriesStartingWith("COmnCursor::SetCursor ");
+        const std::vector<std::string> a = CTestCallLog::EntriesStartingWith("COmnCursor::SetCursor ");
         if (a.empty()) {
             return "none";
         }
         std::string s = a.back().substr(std::string("COmnCursor::SetCursor ").size());
         s = s.substr(0, s.find(' '));
-        if (CStandInLog::Count("COmnCursor::SetGreyScale 1") > 0) {
+        if (CTestCallLog::Count("COmnCursor::SetGreyScale 1") > 0) {
             s += " grey";
         }
         return s;
@@ -417,7 +417,7 @@ protected:
         m_bed.World().App().m_pObjectCursor = nullptr;
         m_pCursor.reset();
         m_bed.StopDisplay();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     CreatureTestBed m_bed;
@@ -460,9 +460,9 @@ TEST_F(CGameSpriteTooltipTest, NameWithHitPointsOrHealth)
         c.p->m_baseStats.m_generalState = c.dwHeaderState;
         c.p->m_derivedStats.m_nMaxHitPoints = c.nMax;
         c.p->m_tempStats.m_nMaxHitPoints = c.nMax;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         c.p->GetTooltip(nullptr);
-        const std::vector<std::string> a = CStandInLog::EntriesStartingWith("COmnCursor::ShowToolTipText ");
+        const std::vector<std::string> a = CTestCallLog::EntriesStartingWith("COmnCursor::ShowToolTipText ");
         ASSERT_EQ(a.size(), 1u) << c.szCase;
         EXPECT_EQ(a[0].substr(std::string("COmnCursor::ShowToolTipText ").size()), c.sShown) << c.szCase;
     }

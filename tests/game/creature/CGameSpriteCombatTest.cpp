@@ -30,7 +30,7 @@
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CWeaponIdentification.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -535,7 +535,7 @@ TEST_F(CGameSpriteCombatTest, SwingTable)
         a.m_bOffHandSwing = FALSE;
         Anim(a).m_nPhase = 9;
         m_bed.ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CombatSeedForDraw(20, s.nRoll - 1);
         EXPECT_EQ(a.Swing(&t), CGameAIBase::ACTION_NORMAL);
         EXPECT_TRUE(a.m_bSwinging);
@@ -710,7 +710,7 @@ TEST_F(CGameSpriteCombatTest, AttackTable)
         a.m_nSwingCounter = c.nSwingCounter;
         a.m_nLastActionId = 0;
         m_bed.ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         EXPECT_EQ(a.Attack(&t), c.nResult);
         EXPECT_EQ(a.m_nLastActionId, c.nLastActionId);
         // A walk toward the target: a goal was set for the path search.

@@ -7,7 +7,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CreatureTestBed.h"
 
 namespace {
@@ -36,7 +36,7 @@ TEST(CGameSpriteCompressFormationTest, FollowersJoinTheLeaderWhereTheAreaKeepsFo
     for (const SCase& tc : cases) {
         CreatureTestBed bed;
         bed.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         if (tc.bFormationArea) {
             bed.Area().m_header.m_areaType |= 0x1;
         } else {
@@ -56,7 +56,7 @@ TEST(CGameSpriteCompressFormationTest, FollowersJoinTheLeaderWhereTheAreaKeepsFo
         } else {
             EXPECT_EQ(p->m_pos, before) << tc.szName;
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 }
 

@@ -17,7 +17,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -33,13 +33,13 @@ protected:
     {
         m_bed.Build();
         m_bed.Game().GetWorldTimer().m_gameTime = 0; // hour 0 of the day
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Messages().clear();
     }
     void TearDown() override
     {
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }

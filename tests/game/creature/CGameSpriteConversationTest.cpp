@@ -22,7 +22,7 @@
 #include "CMessageStopDialogAction.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "LuaTestWorld.h"
@@ -265,7 +265,7 @@ TEST_F(CGameSpriteConversationTest, TheSessionStartOfAConversation)
         Speaker()->m_dialog = CResRef(k.szDialog);
         Speaker()->m_dialogStartStatus = k.nStatusBefore;
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         const SHORT nResult = Act(8, Speaker(), Listener());
         const LONG nStatus = Speaker()->m_dialogStartStatus;
         net.m_bSessionOpen = FALSE;

@@ -15,7 +15,7 @@
 #include "CGameSprite.h"
 #include "CGameSpriteEquipment.h"
 #include "CItem.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CreatureTestBed.h"
 #include "ItemHandlersBed.h"
 #include "ItemPresets.h"
@@ -74,7 +74,7 @@ protected:
             pSpell->m_flags = nFlags;
             c.m_memorizedSpellsMage[0].AddTail(pSpell);
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // The dump with logging on or off; the log's text.
@@ -121,7 +121,7 @@ TEST_F(CGameSpriteDebugDumpTest, LogAndMessageWindowLines)
              std::string("Spells Memorized:"), std::string("    ZZBOLT 3\n") }) {
         aExpected.push_back("CScreenWorld::DisplayText |" + s + "|-1|0");
     }
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText "), aExpected);
+    EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText "), aExpected);
 }
 
 // Without hours the heading keeps its own blank; with logging off and no screen pass nothing is
@@ -130,13 +130,13 @@ TEST_F(CGameSpriteDebugDumpTest, EmptyScheduleAndQuietDumps)
 {
     m_pSprite->m_dwSchedule = 0;
     EXPECT_NE(Dump(TRUE, FALSE).find("\nTime Of Day Active: \nItems:\n"), std::string::npos);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText ").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText ").empty());
 
     EXPECT_EQ(Dump(FALSE, FALSE), "");
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText ").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText ").empty());
 
     EXPECT_EQ(Dump(FALSE, TRUE), "");
-    const auto shown = CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText ");
+    const auto shown = CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText ");
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "CScreenWorld::DisplayText |Time Of Day Active: |-1|0"),
         shown.end());

@@ -13,7 +13,7 @@
 #include "CMessageSetEquipment.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "GroundPiles.h"
@@ -116,7 +116,7 @@ TEST_F(CGameSpriteDropItemsTest, DropItemsByOption)
         p->m_baseStats.m_gold = c.nGold;
         p->m_quickWeapons[1].m_abilityId.m_slot = 36;
         p->m_quickItems[2].m_abilityId.m_slot = 16;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
 
         EXPECT_EQ(p->DropItems(c.bOnlyFlag1, c.bOnlyMisc), c.nResult);
 

@@ -13,7 +13,7 @@
 #include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CTavrelTessel.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CStoWriter.h"
 #include "CreBuilder.h"
 #include "ErrLogCapture.h"

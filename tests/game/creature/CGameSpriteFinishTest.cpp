@@ -16,7 +16,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
@@ -83,9 +83,9 @@ protected:
         m_bed.Set().Record("ZZGREET", "WAV", CreatureTestBed::SilentWave());
         m_bed.Set().Record("ZZSELECT", "WAV", CreatureTestBed::SilentWave());
         m_bed.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
-    void TearDown() override { CStandInLog::Clear(); }
+    void TearDown() override { CTestCallLog::Clear(); }
 
     CRuleTables& Rules() { return m_bed.Game().GetRuleTables(); }
 

@@ -18,7 +18,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
@@ -63,9 +63,9 @@ protected:
         EXPECT_TRUE(CItmWriter::Build(item, bytes, sError)) << sError;
         m_bed.Set().Record("ZZCHARM", "ITM", bytes);
         m_bed.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
-    void TearDown() override { CStandInLog::Clear(); }
+    void TearDown() override { CTestCallLog::Clear(); }
 
     CGameSprite* NewCreature(BYTE nClass = 2)
     {

@@ -19,7 +19,7 @@
 #include "CMessageSetSpriteShort.h"
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -46,7 +46,7 @@ protected:
     {
         m_bed.Build();
         m_bed.Game().m_worldTime.m_gameTime = 40000;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Messages().clear();
     }
 
@@ -133,7 +133,7 @@ TEST_F(CGameSpriteMoveTest, NewActionsEndModalActionsAndAreAnnounced)
         p->SetCurrAction(CAIAction(row.nAction));
         EXPECT_EQ(p->GetCurrentActionId(), row.nAction);
         EXPECT_EQ(p->m_nModalState, row.nModalAfter);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::SetModalState ").size(), row.nModalCalls);
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CGameSprite::SetModalState ").size(), row.nModalCalls);
         EXPECT_EQ(Announced(), row.announced);
         // Each new action starts its first request after 0 to 7 passes.
         EXPECT_GE(p->m_nMovePasses, 0);
@@ -141,7 +141,7 @@ TEST_F(CGameSpriteMoveTest, NewActionsEndModalActionsAndAreAnnounced)
         EXPECT_EQ(p->m_ptGoal, CPoint(-1, -1));
     }
     const std::string sEnd = "CGameSprite::SetModalState " + std::to_string(p->m_id) + " 0 1";
-    EXPECT_EQ(CStandInLog::Count(sEnd.c_str()), 1);
+    EXPECT_EQ(CTestCallLog::Count(sEnd.c_str()), 1);
 }
 
 // ClearAllActions (TRUE) stands the creature unless it lies, sleeps, dies or twitches.

@@ -24,7 +24,7 @@
 #include "CMessagePartyGold.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
@@ -60,7 +60,7 @@ protected:
         // The "M" variant of one large portrait.
         m_bed.Set().Record("ZZFACEM", "BMP", BmpSpec::Solid24(4, 4, 10, 20, 30).Bytes());
         m_bed.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     COmnGame& Game() { return m_bed.Game(); }
@@ -360,7 +360,7 @@ TEST_F(CGameSpritePartyTest, LeavingMemberIsLaidDownAndChangesSides)
         p->m_equipment.m_items[22] = NewItem(PARTY_TEST_KEEPSAKE, 1);
         // A member laid down drops its purse on the ground.
         p->m_baseStats.m_gold = 50;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Messages().clear();
 
         EXPECT_EQ(Run(p, 21), CGameAIBase::ACTION_DONE);

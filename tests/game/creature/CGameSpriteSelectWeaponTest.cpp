@@ -16,7 +16,7 @@
 #include "CMessageSetEquipment.h"
 #include "CMessageSetSequence.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreBuilder.h"
 #include "GameRecordSupport.h"
@@ -230,7 +230,7 @@ TEST_F(CGameSpriteSelectWeaponTest, TheSequenceAndThePeersOfAChoice)
         m_pSprite->m_remotePlayerId = c.nController;
         m_pSprite->m_bRefreshStats = FALSE;
         messages.clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
 
         m_pSprite->SelectWeaponAbility(static_cast<BYTE>(c.nSlot), 0, TRUE, TRUE);
 

@@ -20,7 +20,7 @@
 #include "CMessageStopMoving.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
@@ -76,7 +76,7 @@ protected:
         reach.aAbilities[0].nRange = 1;
         set.Record("ZZREACH", "ITM", ItemPresets::Bytes(reach));
         m_bed.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
     }
 

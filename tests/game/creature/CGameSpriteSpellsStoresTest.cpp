@@ -18,7 +18,7 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
@@ -55,7 +55,7 @@ protected:
         m_bed.Set().Record("ZZROCK", "ITM", ItemPresets::Bytes(SItmFile()));
         m_bed.Build();
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
     CGameSprite* Creature(const CPoint& pos, BOOL bParty = FALSE, BYTE nEA = 128)
@@ -144,11 +144,11 @@ TEST_F(CGameSpriteSpellsStoresTest, SpendingMemorisedSpells)
         p->m_typeAI.m_class = row.nClass;
         p->m_curAction = CAIAction(147);
         p->m_curAction.m_string1 = row.szSpell;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         EXPECT_EQ(p->SpendSpell(), row.nResult);
         EXPECT_EQ(Flags(mage3), row.mage3);
         EXPECT_EQ(Flags(priest2), row.priest2);
-        EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CGameSprite::UpdateButtonArray").size()),
+        EXPECT_EQ(static_cast<int>(CTestCallLog::EntriesStartingWith("CGameSprite::UpdateButtonArray").size()),
             row.nBarUpdates);
         EXPECT_EQ(log.NewLines(), row.nLogLines);
     }
@@ -176,11 +176,11 @@ TEST_F(CGameSpriteSpellsStoresTest, OpeningStores)
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->m_strText, 7489u);
     EXPECT_EQ(pText->m_strName, static_cast<STRREF>(-1));
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::StartStore").size(), 0u);
+    EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::StartStore").size(), 0u);
 
     Messages().clear();
     EXPECT_EQ(pKeeper->OpenStore(pMember), CGameAIBase::ACTION_DONE);
-    const std::vector<std::string> stores = CStandInLog::EntriesStartingWith("CScreenWorld::StartStore");
+    const std::vector<std::string> stores = CTestCallLog::EntriesStartingWith("CScreenWorld::StartStore");
     ASSERT_EQ(stores.size(), 1u);
     EXPECT_NE(stores[0].find("ZZSTORE"), std::string::npos);
 }

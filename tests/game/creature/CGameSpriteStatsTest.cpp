@@ -11,7 +11,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreBuilder.h"
 #include "CreatureTestBed.h"
@@ -109,7 +109,7 @@ protected:
     {
         m_bed.Build();
         m_bed.Game().m_worldTime.m_gameTime = 40000;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // A creature in the area whose first update has run (statistics built once).
@@ -160,7 +160,7 @@ TEST_F(CGameSpriteStatsTest, RebuildsRunWhenFirstForcedOrAskedDuringAPass)
             p->m_equipedEffects.AddTail(new StatsTestRequestingEffect(row.nRequests));
         }
         p->m_bRefreshStats = row.bForce;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         p->m_nAITypeResets = 0;
         EXPECT_TRUE(p->UpdateEffectsAndStats());
         EXPECT_EQ(Rebuilds(p), row.nRebuilds);
@@ -175,7 +175,7 @@ TEST_F(CGameSpriteStatsTest, OnlyTheFirstCallOfAnIdleCreatureRebuilds)
 {
     CGameSprite* p = m_bed.NewCreature(CreatureTestBed::Creature(STATS_TEST_ANIMATION), CPoint(200, 200));
     ASSERT_NE(p, nullptr);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     p->m_nAITypeResets = 0;
     for (DWORD n = 0; n < 30; n++) {
         p->m_nAITicks = n;
@@ -503,7 +503,7 @@ TEST_F(CGameSpriteStatsTest, ARebuildKeepsTheObjectTypeTheCreatureWasGiven)
     EXPECT_EQ(before.m_instanceId, p->m_id);
     for (INT n = 0; n < 2; n++) {
         p->m_bRefreshStats = TRUE;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         p->m_nAITypeResets = 0;
         EXPECT_TRUE(p->UpdateEffectsAndStats());
         ASSERT_EQ(Rebuilds(p), 1u);

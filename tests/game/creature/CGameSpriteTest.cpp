@@ -15,7 +15,7 @@
 #include "COmnGame.h"
 #include "CParticleCloud.h"
 #include "CNetwork.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreHeaderBuilder.h"
 #include "ItemPresets.h"
@@ -233,7 +233,7 @@ TEST_F(CGameSpriteCreatureTest, RandomColours)
     const int nRow200 = rand() * 3 / 32768 + 1;
     const int nRow210 = rand() * 3 / 32768 + 1;
     srand(77);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     sprite.ApplyRandomColors();
     const BYTE* c = sprite.m_baseStats.m_colors;
     EXPECT_EQ(c[0], 0);
@@ -356,7 +356,7 @@ TEST_F(CGameSpriteCreatureTest, ResRefAndBloodEffects)
     EXPECT_EQ(p->m_cFirstResRefChar, 'D');
     EXPECT_EQ(p->GetResRef(), CResRef("*ABC"));
 
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     p->StartBloodEffect(0, 12, 7);
     ASSERT_EQ(p->m_lstParticleClouds.GetCount(), 1);
     const CParticleCloud* pCloud = static_cast<CParticleCloud*>(p->m_lstParticleClouds.GetHead());
@@ -364,12 +364,12 @@ TEST_F(CGameSpriteCreatureTest, ResRefAndBloodEffects)
     EXPECT_EQ(pCloud->m_nDirection, 0);
     EXPECT_EQ(pCloud->m_ptPos, p->m_pos);
     EXPECT_FALSE(pCloud->m_particleList.IsEmpty());
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::StartSpriteEffect").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CGameSprite::StartSpriteEffect").empty());
     for (WORD nType = 2; nType <= 6; nType++) {
         p->StartBloodEffect(0, 12, nType);
     }
     EXPECT_EQ(p->m_lstParticleClouds.GetCount(), 1);
-    const std::vector<std::string> aEffects = CStandInLog::EntriesStartingWith("CGameSprite::StartSpriteEffect");
+    const std::vector<std::string> aEffects = CTestCallLog::EntriesStartingWith("CGameSprite::StartSpriteEffect");
     ASSERT_EQ(aEffects.size(), 5u);
     EXPECT_EQ(aEffects[0], "CGameSprite::StartSpriteEffect " + std::to_string(p->m_id) + " 0 2 0");
 }

@@ -37,7 +37,7 @@
 #include "COmnGame.h"
 #include "CResBitmap.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
@@ -136,7 +136,7 @@ protected:
     static void Clear()
     {
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // The trigger ids sent to the object, in order.
@@ -1031,6 +1031,6 @@ TEST_F(CGameSpriteThievingTest, TheDispatchRowsReachTheirHandlers)
         srand(SeedForDraw(100, 99));
         EXPECT_EQ(p->ExecuteAction(), r.nResult);
         EXPECT_EQ(p->m_nModalState, r.nModalState);
-        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::ExecuteAction").empty());
+        EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CGameSprite::ExecuteAction").empty());
     }
 }

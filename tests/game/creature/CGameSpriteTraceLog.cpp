@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "CGameSprite.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 
 namespace {
 
-void SpriteTraceToLog(const char* szLine) { CStandInLog::Add("%s", szLine); }
+void SpriteTraceToLog(const char* szLine) { CTestCallLog::Add("%s", szLine); }
 
 class CGameSpriteTraceEnvironment : public ::testing::Environment {
 public:

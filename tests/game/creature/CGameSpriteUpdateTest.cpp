@@ -16,7 +16,7 @@
 #include "CMessageSetSequence.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
@@ -57,7 +57,7 @@ protected:
         m_bed.World().Session().Area().Bitmap(std::string(CreatureTestBed::AREA) + "LM", LightMap());
         m_bed.Build();
         m_bed.Game().m_worldTime.m_gameTime = 40000;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Messages().clear();
     }
     void TearDown() override

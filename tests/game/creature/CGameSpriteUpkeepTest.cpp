@@ -20,7 +20,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "FontBamBuilder.h"
@@ -49,7 +49,7 @@ protected:
         m_bed.Build();
         m_sFloatFont = g_pTessel->m_sFontNames[5];
         g_pTessel->m_sFontNames[5] = "ZZFLOAT";
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Messages().clear();
     }
     void TearDown() override

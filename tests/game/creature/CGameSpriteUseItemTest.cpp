@@ -9,7 +9,7 @@
 #include "CItem.h"
 #include "CItmWriter.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -76,7 +76,7 @@ TEST(CGameSpriteUseItemTest, ReleaseChargesAndRefusals)
         CItem* pItem = new CItem(CResRef(c.szItem), c.nCount, 0, 0, 0, 0);
         delete pUser->m_equipment.m_items[15];
         pUser->m_equipment.m_items[15] = pItem;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         for (int nUse = 0; nUse < c.nUses; nUse++) {
             pUser->m_curAction.m_actionID = 34;
             pUser->m_curAction.m_string1 = c.szByName;
@@ -98,7 +98,7 @@ TEST(CGameSpriteUseItemTest, ReleaseChargesAndRefusals)
             EXPECT_EQ(r == CGameAIBase::ACTION_DONE ? nPass : -1, c.nReleasePass) << "use " << nUse;
         }
         EXPECT_EQ(pItem->GetUsageCount(0), c.nCountAfter);
-        EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CGameSprite::UpdateButtonArray").size()),
+        EXPECT_EQ(static_cast<int>(CTestCallLog::EntriesStartingWith("CGameSprite::UpdateButtonArray").size()),
             c.nRefreshes);
         // None of them is spent by the settlement of the charge: the item stays in its slot.
         EXPECT_EQ(pUser->m_equipment.m_items[15], pItem);

@@ -22,7 +22,7 @@
 #include "CNetwork.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "../effects/VisualEffectProbe.h"
@@ -89,7 +89,7 @@ protected:
         ASSERT_NE(m_pTarget, nullptr);
         m_pCaster->m_bRecordFeedBack = TRUE;
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override
@@ -119,7 +119,7 @@ protected:
     std::vector<LONG> Surge(LONG r, BOOL bAtObject, const char* szSpell = "ZZSCAST")
     {
         Messages().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(m_bed.Game());
         m_pCaster->m_aFeedBackCalls.clear();
         const LONG nFirst

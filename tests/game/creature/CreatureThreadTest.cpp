@@ -62,7 +62,7 @@
 #include "CSearchRequest.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVidMode.h"
@@ -692,7 +692,7 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
     Game().m_cOptions.m_nEffectTextLevel = 63;
     // Hits reach party members at their full amounts.
     Game().m_cOptions.m_nDifficultyMultiplier = 0;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     srand(46);
     // The hits dealt: the creature hurt and the amount, from the damaged triggers it was sent
     // (read on the game loop).
@@ -800,7 +800,7 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
     EXPECT_NE(dwBanditSequences & (1u << CGameSprite::SEQ_CONJURE), 0u);
     EXPECT_GT(nBoltOnBandit, 0);
     // The feedback reached the message window.
-    EXPECT_FALSE(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText").empty());
+    EXPECT_FALSE(CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText").empty());
     for (LONG id : m_aParty) {
         CGameSprite* p = m_bed.Find(id);
         ASSERT_NE(p, nullptr) << id;
@@ -1730,7 +1730,7 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
 {
     static const LONG FORCED[] = { 1, 12, 6, 39, 24, 51, 100, 0 }; // 0: the dice's own roll
     Area().m_header.m_areaType |= 1;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     int nSurges = 0;
     int nBursts = 0;
     const int nFrames = RunAgainstFrames(TICKS, [&](int i) {

@@ -16,7 +16,7 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVEFVidCell.h"
 #include "CVisualEffect.h"
@@ -176,7 +176,7 @@ TEST_F(CBounceListTest, ProcessingSendsEffectsHome)
         m_pSprite->m_bRefreshStats = FALSE;
         m_pSprite->m_aAddEffectCalls.clear();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(m_bed.Game());
 
         auto effect = Turned(c.bSenderGone ? BOUNCE_NOBODY : m_pSender->m_id, 5);

@@ -22,7 +22,7 @@
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CreatureTestBed.h"
@@ -45,7 +45,7 @@ protected:
         Game().m_cOptions.m_nDifficultyMultiplier = 0;
         Game().m_cOptions.m_nEffectTextLevel = 0;
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override { ClearMessages(); }
 
@@ -391,7 +391,7 @@ TEST_F(CGameEffectDamageTest, SoundsImpactsAndVoices)
         CGameSprite* p = Creature(1000, 1000);
         ASSERT_NE(p, nullptr);
         p->m_nSequence = row.nSequence;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Damage(row.nAmount, row.nType)->ApplyEffect(p);
         if (std::strncmp(row.szLog, "sound ", 6) == 0) {
             const CResRef sound(row.szLog + 6);
@@ -409,7 +409,7 @@ TEST_F(CGameEffectDamageTest, SoundsImpactsAndVoices)
         } else {
             char szLine[128];
             std::snprintf(szLine, sizeof(szLine), row.szLog, static_cast<long>(p->m_id));
-            EXPECT_EQ(CStandInLog::EntriesStartingWith(szLine).size(), 1u) << szLine;
+            EXPECT_EQ(CTestCallLog::EntriesStartingWith(szLine).size(), 1u) << szLine;
         }
         EXPECT_EQ(p->m_nSequence, row.nSequenceAfter);
         EXPECT_TRUE(p->m_bHitThisPass);

@@ -24,7 +24,7 @@
 #include "COmnGame.h"
 #include "CParticleEffect.h"
 #include "CPersistentEffect.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CreatureTestBed.h"
@@ -71,7 +71,7 @@ protected:
         ASSERT_NE(m_pProtagonist, nullptr);
         SetGore(TRUE);
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override { ClearMessages(); }
 
@@ -130,7 +130,7 @@ protected:
         }
         return FALSE;
     }
-    static int Logged(const std::string& sEntry) { return CStandInLog::Count(sEntry.c_str()); }
+    static int Logged(const std::string& sEntry) { return CTestCallLog::Count(sEntry.c_str()); }
     // Two items that may leave their owner: one worn (slot 1), one with ITM flag 0x1 in the pack
     // (slot 20). What a drop takes of them shows its options: the pack item goes with either
     // option, the worn one only with neither.
@@ -232,7 +232,7 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
     for (const KindRow& row : KIND_ROWS) {
         SCOPED_TRACE(row.nKind);
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         const int nSparksBefore = Sparks();
         const int nPiecesBefore = Pieces();
         CGameSprite* p = NewCreature(CPoint(200 + 20 * (nCase % 10), 250 + 30 * (nCase / 10)));
@@ -314,7 +314,7 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
             Game().m_gameSave.m_bArenaMode = c.bArena;
             Game().m_cOptions.m_nDifficultyMultiplier = c.nDifficulty;
             ClearMessages();
-            CStandInLog::Clear();
+            CTestCallLog::Clear();
             CGameSprite* p = pMember;
             if (c.nWho == OUTSIDER) {
                 p = NewCreature(CPoint(150 + 15 * (nCase % 20), 350 + 20 * (nCase / 20)));

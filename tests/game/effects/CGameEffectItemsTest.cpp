@@ -12,7 +12,7 @@
 #include "CItem.h"
 #include "CItmWriter.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "GroundPiles.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -56,7 +56,7 @@ protected:
     CGameEffectItemsTest()
         : m_bed({}, ItemsRecords)
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     COmnGame& Game() { return m_bed.m_bed.Game(); }
@@ -123,7 +123,7 @@ TEST_F(CGameEffectItemsTest, CreateWeaponWieldsItInSlot34AndATimedOneGoesAgain)
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].block.m_resource, CResRef("ZZBLADE"));
     EXPECT_EQ(handed[0].list, 1);
-    EXPECT_EQ(CStandInLog::Count(("CGameSprite::UpdateButtonArray " + std::to_string(c.m_id) + " 101").c_str()), 1);
+    EXPECT_EQ(CTestCallLog::Count(("CGameSprite::UpdateButtonArray " + std::to_string(c.m_id) + " 101").c_str()), 1);
 
     // A second one destroys the first weapon (to the disposable items) before it is wielded; a
     // permanent one hands over no destroy effect.

@@ -144,7 +144,7 @@ TEST_F(CGameEffectPetrificationTest, PetrificationByWhoTheCreatureIs)
         c.m_remotePlayerId = static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) + (r.bRemote ? 1 : 0);
         Game().m_bPartyDeath = 0;
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         ClearSoundQueue();
         const LONG nCounter = Counter(c);
 

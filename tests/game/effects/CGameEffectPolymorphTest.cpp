@@ -56,7 +56,7 @@ protected:
         EXPECT_NE(p, nullptr);
         p->UpdateEffectsAndStats();
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         return *p;
     }
     static std::unique_ptr<CGameEffect> Form(const char* szResource, LONG nParam2)
@@ -135,7 +135,7 @@ TEST_F(CGameEffectPolymorphTest, FormsAndWhatTheyChange)
         EXPECT_EQ(target.m_derivedStats.m_bPriestSpellsDisabled, c.bStats);
         EXPECT_EQ(ButtonsDisabled(target), c.bStats);
         // The bar is reset only when a full form changed the body.
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::UpdateButtonArray").size(),
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CGameSprite::UpdateButtonArray").size(),
             c.bStats && c.bRebuilt ? 1u : 0u);
         ClearMessages();
     }

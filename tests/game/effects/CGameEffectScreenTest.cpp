@@ -66,12 +66,12 @@ TEST_F(CGameEffectScreenTest, MoviesTheKeyTableOrTheMovieSoundTableKnow)
     const Row rows[] = { { "ZZREEL", TRUE }, { "ZZFILM", TRUE }, { "ZZNONE", FALSE } };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szMovie);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CGameSprite& c = Add();
         EXPECT_EQ(GiveWith(c, 152, 0, 0, row.szMovie, CPoint(-1, -1), CPoint(-1, -1)), nullptr);
         const std::string sPlayed = std::string("CScreenWorld::PlayMovie ") + row.szMovie + " 0 1";
-        EXPECT_EQ(CStandInLog::Count(sPlayed.c_str()), row.bPlayed ? 1 : 0);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::PlayMovie").size(), row.bPlayed ? 1u : 0u);
+        EXPECT_EQ(CTestCallLog::Count(sPlayed.c_str()), row.bPlayed ? 1 : 0);
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::PlayMovie").size(), row.bPlayed ? 1u : 0u);
     }
     pKeys->RemoveKey(CResRef("ZZREEL"), CTavrelProjector::RES_TYPE_MOVIE);
     table.Load(CResRef(CRuleTables::TABLE_MVESND));

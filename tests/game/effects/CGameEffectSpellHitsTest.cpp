@@ -174,7 +174,7 @@ TEST_F(CGameEffectSpellHitsTest, VisualEffectsAtOnAndNearTheCreature)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CGameSprite& c = Add();
         c.m_baseStats.m_flags |= row.nCreatureFlags;
         CGameEffect* p = GiveWith(c, 215, 0, row.nKind, "ZZSHINE", CPoint(-1, -1), CPoint(310, 130),
@@ -211,7 +211,7 @@ TEST_F(CGameEffectSpellHitsTest, VisualImmunityTurnsAwayThatVisualOnly)
     ASSERT_NE(GiveWith(c, 296, 0, 0, "ZZSHINE", CPoint(-1, -1), CPoint(-1, -1), CGameEffect::TIMING_DURATION, 5),
         nullptr);
     Pass(c);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     EXPECT_EQ(Offer(c, "ZZSHINE"), nullptr);
     EXPECT_TRUE(Effects(c, 215).empty());
     EXPECT_TRUE(Attached(c).empty());
@@ -236,11 +236,11 @@ TEST_F(CGameEffectSpellHitsTest, SplashesByTheirKind)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nParam2);
         CGameSprite& c = Add();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CGameEffect* p = Give(c, 170, 0, row.nParam2, CGameEffect::TIMING_DURATION, 5);
         EXPECT_NE(p, nullptr);
         const std::string sPrefix = "CGameSprite::StartSpriteEffect " + std::to_string(c.m_id) + " ";
-        const auto starts = CStandInLog::EntriesStartingWith(sPrefix.c_str());
+        const auto starts = CTestCallLog::EntriesStartingWith(sPrefix.c_str());
         if (*row.szStart == 0) {
             EXPECT_TRUE(starts.empty());
         } else {
@@ -249,7 +249,7 @@ TEST_F(CGameEffectSpellHitsTest, SplashesByTheirKind)
         }
         // Again at every pass.
         Pass(c);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith(sPrefix.c_str()).size(), *row.szStart == 0 ? 0u : 2u);
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith(sPrefix.c_str()).size(), *row.szStart == 0 ? 0u : 2u);
     }
 }
 

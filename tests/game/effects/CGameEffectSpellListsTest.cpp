@@ -189,14 +189,14 @@ TEST_F(CGameEffectSpellListsTest, MemorizedSpellsLostAndRestored)
     Memorize(mage.m_memorizedSpellsMage[6], "ZZSEVEN", { FALSE });
     Memorize(mage.m_memorizedSpellsMage[3], "ZZFOUR", { TRUE });
     Memorize(mage.m_memorizedSpellsMage[1], "ZZTWO", { TRUE, FALSE, FALSE });
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     auto pRestore = Make(261, 5, 0);
     EXPECT_TRUE(pRestore->ApplyEffect(&mage));
     EXPECT_TRUE(pRestore->m_done);
     EXPECT_EQ(Available(mage.m_memorizedSpellsMage[6]), std::vector<BOOL>({ FALSE }));
     EXPECT_EQ(Available(mage.m_memorizedSpellsMage[1]), std::vector<BOOL>({ TRUE, TRUE, FALSE }));
     const std::string sBar = "CGameSprite::UpdateButtonArray " + std::to_string(mage.m_id) + " 255";
-    EXPECT_EQ(CStandInLog::Count(sBar.c_str()), 1);
+    EXPECT_EQ(CTestCallLog::Count(sBar.c_str()), 1);
 
     Memorize(mage.m_memorizedSpellsPriest[6], "ZZPSEVEN", { FALSE });
     auto pPriest = Make(261, 12, 1);

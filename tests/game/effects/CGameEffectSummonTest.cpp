@@ -173,7 +173,7 @@ protected:
     static BOOL Shown(STRREF n)
     {
         const std::string sText = "|#" + std::to_string(n) + "|";
-        for (const std::string& s : CStandInLog::EntriesStartingWith("CScreenWorld::DisplayTextColored")) {
+        for (const std::string& s : CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayTextColored")) {
             if (s.find(sText) != std::string::npos) {
                 return TRUE;
             }
@@ -226,7 +226,7 @@ TEST_F(CGameEffectSummonTest, SummonLimitsAndAllegiance)
             ASSERT_EQ(Game().CountSpecialSummons(), 1);
         }
         CGameSprite& summoner = Summoner(k.nSummonerEA);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(Game());
         ClearMessages();
         EXPECT_EQ(Summon(summoner, 67, k.szCre, 0, k.nMode), nullptr) << "the summon acts once";
@@ -306,7 +306,7 @@ TEST_F(CGameEffectSummonTest, SummonPlacementEndTimerAndArrival)
         ASSERT_EQ(timers.size(), 1u);
         EXPECT_EQ(timers[0]->m_duration, Now() + 150);
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(Game());
         SetNow(Now() + 149);
         Pass(c);
@@ -344,7 +344,7 @@ TEST_F(CGameEffectSummonTest, ArrivalShowByVisual)
         SCOPED_TRACE(k.szVisual);
         CGameSprite& c = Add();
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CGameEffect::PlaySummonVisual(CResRef(k.szVisual), CPoint(7, 9), &c, &m_bed.Area());
         const auto fired = Sent<CMessageFireProjectile>();
         ASSERT_EQ(fired.size(), k.bProjectile ? 1u : 0u);
@@ -468,7 +468,7 @@ TEST_F(CGameEffectSummonTest, RandomSummonBudgetTablesAndAllegiance)
         Game().m_lstAllies.RemoveAll();
         Allies(k.nSummonedAllies, 6);
         CGameSprite& summoner = Summoner(k.nSummonerEA);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(Game());
         ClearMessages();
         CGameEffect* p = Make(127, k.nBudget, k.nParam2).release();
@@ -550,7 +550,7 @@ TEST_F(CGameEffectSummonTest, UnsummonCases)
         SCOPED_TRACE(k.szCase);
         CGameSprite& c = k.bMember ? AddMember() : Add();
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         VisualEffectProbe::DestroyAll(Game());
         CGameEffect* p = Make(68, k.nParam1, 0).release();
         p->m_resource = CResRef(k.szVisual);

@@ -18,7 +18,7 @@
 #include "CPersistentEffect.h"
 #include "CPersistentEffectList.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "MessageTrace.h"
@@ -71,7 +71,7 @@ protected:
         List().ClearAll();
         List().m_nPass = 0;
         Heal();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     CPersistentEffectList& List() { return m_pSprite->m_derivedStats.m_persistentEffects; }
     // The creature at full health again; the damage dealt since then (every hit is poison damage
@@ -437,7 +437,7 @@ TEST_F(CPersistentEffectTest, MoveTowardAndAwayWithTheMargins)
         List().ClearAll();
         m_pSprite->JumpToPoint(row.from.x, row.from.y, FALSE, FALSE, FALSE);
         ASSERT_EQ(m_pSprite->m_pos, row.from);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         auto* p = new CPersistentEffectMove();
         p->m_direction = row.nDirection;
         p->m_speed = row.nSpeed;
@@ -481,7 +481,7 @@ TEST_F(CPersistentEffectTest, BurnWithItsSequences)
         auto* pAnimation = new PersistentColorRecorder();
         m_pSprite->SetAnimation(pAnimation);
         m_pSprite->m_nSequence = row.nSequence;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         const int nRepeats = (CreatureTestBed::SeededDraw(row.nSeed, 1)[0] * 6 >> 15) + 4;
         CPersistentEffectBurn* p = row.bElectric
@@ -497,13 +497,13 @@ TEST_F(CPersistentEffectTest, BurnWithItsSequences)
         EXPECT_EQ(nSteps, 2 * nRepeats + 1);
         const std::string sSound = row.bElectric ? "ELEC2" : "FIRE";
         EXPECT_EQ(CreatureTestBed::SoundsSent(m_pSprite->m_id, sSound.c_str()), 1);
-        EXPECT_EQ(CStandInLog::Count(("CGameSprite::StartSpriteEffect " + sId + " "
+        EXPECT_EQ(CTestCallLog::Count(("CGameSprite::StartSpriteEffect " + sId + " "
                       + (row.bElectric ? "2" : "1") + " 0 " + std::to_string(nRepeats * 8))
                                          .c_str()),
             1);
         const BOOL bHolds = row.nSequence == CGameSprite::SEQ_DIE || row.nSequence == CGameSprite::SEQ_TWITCH;
         const int nSequenceMessages
-            = CStandInLog::Count(("CMessageHandler::AddMessage 50 " + sId + " " + sId + " 0").c_str());
+            = CTestCallLog::Count(("CMessageHandler::AddMessage 50 " + sId + " " + sId + " 0").c_str());
         EXPECT_EQ(nSequenceMessages, bHolds ? 0 : nRepeats + 2);
         // The tints fall from 255 by (255 - 75) / (2 x repeats) a step; the last colour is dark grey.
         ASSERT_EQ(pAnimation->m_aColors.size(), static_cast<size_t>(2 * nRepeats + 1));

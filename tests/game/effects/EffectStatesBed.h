@@ -20,7 +20,7 @@
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -41,7 +41,7 @@ protected:
         m_bed.Build();
         SetNow(START_TICK);
         ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override { ClearMessages(); }
 

@@ -20,7 +20,7 @@
 #include "CMessageSetPetrification.h"
 #include "CMessageSetSoundSetEntry.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CWeaponIdentification.h"
 #include "CreatureTestBed.h"
 #include "MessageFamilyBed.h"

@@ -19,7 +19,7 @@
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CreatureTestBed.h"
 #include "MessageFamilyBed.h"
 

@@ -23,7 +23,7 @@
 #include "COmnGame.h"
 #include "CScreenChapter.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestEngine.h"
 #include "CVEFVidCell.h"
 #include "CVidMode.h"
@@ -517,7 +517,7 @@ TEST_F(CMessageScreenTest, DreamShowsTheChapterScreen)
         g_pTavrelTessel->m_pEngineChapter = pLent.get();
     }
     g_pTessel->SelectEngine(&Engine());
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     CMessageStartDream dream(CResRef("ZZDREAM8"), m_pSender->m_id, m_pSender->m_id);
     ASSERT_TRUE(MessageFamilyBed::Carry(dream));
     EXPECT_EQ(g_pTessel->m_pActiveEngine, g_pTavrelTessel->m_pEngineChapter);

@@ -11,7 +11,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionFixture.h"
@@ -290,11 +290,11 @@ TEST_F(CTavrelMessageDialogTest, AClientFollowsTheHostsPauseState)
         Client();
         World().m_bPaused = c.bPausedBefore;
         World().m_bHardPaused = 1 - c.bHeld;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         EXPECT_TRUE(Dispatch(0, Packet('Q', 'A', { c.bHeld, c.bPaused, ID_HOST, 0, 0, 0, 0, c.bUnconditional })));
         EXPECT_EQ(World().m_bPaused.load(), c.bPausedAfter);
         EXPECT_EQ(World().m_bHardPaused.load(), c.bHeld);
-        EXPECT_EQ(!CStandInLog::EntriesStartingWith("CScreenWorld::DisplayTextColored").empty(), c.bText);
+        EXPECT_EQ(!CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayTextColored").empty(), c.bText);
         World().m_bPaused = 0;
         World().m_bHardPaused = 0;
         m_pGame->m_worldTime.StartTime();

@@ -13,7 +13,7 @@
 #include "CPlayerGameModes.h"
 #include "CScreenChapter.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelMessage.h"
 #include "CVariable.h"
 

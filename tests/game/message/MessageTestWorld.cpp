@@ -1,7 +1,7 @@
 // MessageTestWorld: see the header.
 #include "MessageTestWorld.h"
 
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 
 BOOL CTestGameMessage::Run()
 {
@@ -26,7 +26,7 @@ MessageTestWorld::MessageTestWorld()
     m_handler.m_pNetwork = &m_network;
     m_handler.m_pSessionLayer = &m_session;
     CTestGameMessage::Runs().clear();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 }
 
 MessageTestWorld::~MessageTestWorld()

@@ -14,7 +14,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "ForkDeathTests.h"
 #include "ShellFixture.h"
@@ -34,7 +34,7 @@ protected:
         m_pApp->m_pEngineWorld = m_pWorld.get();
         m_pArea = std::make_unique<CGameArea>(0);
         ASSERT_EQ(m_pGame->m_cObjectArray.Add(&m_id, &m_object, INFINITE), CGameObjectArray::SUCCESS);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -52,13 +52,13 @@ protected:
     static std::vector<std::string> Orders()
     {
         std::vector<std::string> aOut;
-        for (const std::string& s : CStandInLog::Entries()) {
+        for (const std::string& s : CTestCallLog::Entries()) {
             if (s.rfind("CAIGroup::", 0) == 0 || s.rfind("COmnButtonArray::RefreshState", 0) == 0
                 || s.rfind("COmnCursor::Set", 0) == 0) {
                 aOut.push_back(s);
             }
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         return aOut;
     }
     void SetMembers(INT n)
@@ -248,7 +248,7 @@ TEST_F(CGameObjectTest, PointerByTargetingMode)
         m_pGame->m_nState = c.nMode;
         m_pGame->m_nActionButtonMode = c.nCursor;
         SetMembers(c.nMembers);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_object.SetCursor(0);
         std::vector<std::string> aCalls;
         for (const std::string& s : Orders()) {

@@ -14,7 +14,7 @@
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "SessionFixture.h"
 
@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         m_pGame = &m_fx.Build();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {

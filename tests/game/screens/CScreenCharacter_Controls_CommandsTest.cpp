@@ -14,7 +14,7 @@
 #include "CScreenCharacter.h"
 #include "CScreenCharacterControls.h"
 #include "CScreenCreateChar.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CUIControlEditMultiLine.h"
 #include "CUIPanel.h"
 #include "RecordScreenFixture.h"
@@ -32,11 +32,11 @@ protected:
         m_pHero = m_fx.AddMember();
         m_pSecond = m_fx.AddMember();
         Screen().SelectCharacter(0);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_fx.Stop();
     }
 

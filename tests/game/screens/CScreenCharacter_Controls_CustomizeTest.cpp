@@ -15,7 +15,7 @@
 #include "CGameSprite.h"
 #include "CScreenCharacter.h"
 #include "CScreenCharacterControls.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
 #include "RecordPopupFixture.h"
@@ -133,11 +133,11 @@ protected:
     {
         RecordPopupFixture::SetUp();
         g_pTavrelTessel->m_pEngineCharacter = m_pScreen.get();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         delete m_pScreen->m_pPortraits;
         m_pScreen->m_pPortraits = nullptr;
         delete m_pScreen->m_pCharacters;

@@ -15,7 +15,7 @@
 #include "CRuleTables.h"
 #include "CScreenCharacter.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "ItemPresets.h"
 #include "RecordPopupFixture.h"
@@ -390,7 +390,7 @@ TEST_F(CScreenCharacterDualClassTest, InASessionTheChangedSlotIsPushed)
     EXPECT_TRUE(m_pScreen->CanDualClass(m_pSprite));
 
     auto access = Access();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     ClearEquipment();
     m_pScreen->ApplyDualClass(m_pSprite, 1);
     EXPECT_EQ(m_pSprite->GetAIType().GetClass(), 7);

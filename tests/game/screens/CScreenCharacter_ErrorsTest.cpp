@@ -12,7 +12,7 @@
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIPanel.h"
@@ -36,7 +36,7 @@ protected:
         m_pOther = m_fx.AddMember();
         Screen().SelectCharacter(0);
         g_pTavrelTessel->m_bConfirmQuestions = 1;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -155,7 +155,7 @@ TEST_F(CScreenCharacterErrorsTest, TheDualClassQuestionClosesBothPopupsOnlyWhenC
     for (INT nState : { 4, 9 }) {
         for (INT nButton : { 1, 0 }) {
             SCOPED_TRACE(testing::Message() << "state " << nState << ", button " << nButton);
-            CStandInLog::Clear();
+            CTestCallLog::Clear();
             Screen().m_nDualClass = 4;
             Screen().SummonPopup(5, m_pHero);
             Screen().m_nErrorState = nState;

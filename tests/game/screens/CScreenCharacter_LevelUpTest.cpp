@@ -26,7 +26,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenCreateChar.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CreBuilder.h"
 #include "RecordScreenFixture.h"
@@ -119,12 +119,12 @@ protected:
         Parse(rules.m_tProfsMax, "0\n FIRST_LEVEL OTHER_LEVELS\nFIGHTER 2 5\n");
         Parse(rules.m_tWeapProf, WeaponProficiencies(1));
         Screen().m_bCharacterValid = TRUE;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
         g_pTavrelTessel->m_cMessageHandler.m_fnAddedForTest = nullptr;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     COmnGame& Game() { return m_fx.Game(); }
@@ -530,7 +530,7 @@ TEST_F(CScreenCharacterLevelUpTest, TheChosenAbilitiesAreGivenOnce)
 {
     for (BOOL bChosen : { TRUE, FALSE }) {
         SCOPED_TRACE(bChosen ? "chosen" : "not chosen");
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CGameSprite* p = Member(2, 1, 150);
         ASSERT_NE(p, nullptr);
         Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);

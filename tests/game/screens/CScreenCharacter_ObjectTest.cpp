@@ -10,7 +10,7 @@
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelEngine.h"
 #include "CUIControlButton.h"
 #include "CUIPanel.h"

@@ -15,7 +15,7 @@
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
 #include "CAIScript.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
@@ -42,7 +42,7 @@ protected:
         s_aSounds.clear();
         CTavrelEngine::s_pfnGUISoundHook
             = [](const CResRef& sound) { s_aSounds.push_back(static_cast<const char*>(sound.GetResRefStr())); };
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {

@@ -9,7 +9,7 @@
 #include "CMultiplayerSettings.h"
 #include "CScreenCreateChar.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
 #include "CreBuilder.h"
@@ -38,7 +38,7 @@ protected:
         m_fx.Build();
         m_pScreen = new CScreenCreateChar();
         g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // A creature under construction for the slot, generation started for a new game.
@@ -126,7 +126,7 @@ TEST_F(CScreenCreateCharAcceptTest, AcceptPlacesTheCharacterAndAddsItsGoldToTheP
     COmnGame& game = m_fx.Game();
     for (const Case& c : aCases) {
         SCOPED_TRACE("slot " + std::to_string(c.nSlot));
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_fx.ClearMessages();
         CGameSprite* pSprite = Begin(c.nSlot, 2, c.nGold);
         const LONG id = pSprite->m_id;

@@ -6,7 +6,7 @@
 #include "CScreenCharacter.h"
 #include "CScreenCreateChar.h"
 #include "CScreenCreateCharControls.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlEdit.h"
 #include "CUIPanel.h"
@@ -334,7 +334,7 @@ protected:
         m_pRecord = std::make_unique<CScreenCharacter>();
         g_pTavrelTessel->m_pEngineCharacter = m_pRecord.get();
         m_pScreen->EngineInitialized();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override

@@ -21,7 +21,7 @@
 #include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CUIControlButton.h"
@@ -127,7 +127,7 @@ protected:
         app.m_pEngineConnection = m_pConnection.get();
         app.m_pEngineCreateChar = m_pScreen.get();
         m_pScreen->EngineInitialized();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override

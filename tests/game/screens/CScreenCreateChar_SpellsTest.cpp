@@ -20,7 +20,7 @@
 #include "COmnGame.h"
 #include "CScreenCreateCharControls.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlLabel.h"
 #include "CUIControlTextDisplay.h"
@@ -191,7 +191,7 @@ protected:
         m_pScreen->StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
         m_pSprite = Sprite();
         ASSERT_NE(m_pSprite, nullptr);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override

@@ -26,7 +26,7 @@
 #include "CScreenWorld.h"
 #include "CSessionNetworkDouble.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlLabel.h"
@@ -152,7 +152,7 @@ protected:
         m_pMage->GetActiveStats()->m_nINT = 12;
         MakePanels();
         m_pInventory->UpdateInventoryPermission();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_fx.ClearMessages();
     }
 
@@ -712,7 +712,7 @@ TEST_F(CScreenInventoryPopupsTest, DoubleAndRightClicksOpenTheirPopups)
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
         CloseAll();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CItem* pItem = Give(18, c.szItem, c.nCount);
         // The first click of the pair took the item.
         m_pInventory->m_pTempItem = pItem;
@@ -726,7 +726,7 @@ TEST_F(CScreenInventoryPopupsTest, DoubleAndRightClicksOpenTheirPopups)
             EXPECT_EQ(m_pInventory->m_nPopupSlot, static_cast<INT>(C_ARROWS));
             EXPECT_EQ(m_pInventory->m_nQuantity, 1);
         }
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::StartStore").size(), c.bStore ? 1u : 0u);
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::StartStore").size(), c.bStore ? 1u : 0u);
     }
     // In a session another player's character's items are not described.
     CloseAll();

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "SaveSlotsFixture.h"
 #include "SoundMixerTestHooks.h"
 #include "afx/CSingleLock.h"
@@ -64,7 +64,7 @@ TEST_F(CScreenLoadTest, ModesMusicAndCancel)
         m_pApp->cSoundMixer.m_nCurrentSong = c.nPlaying;
         Songs().clear();
         Activated().clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pStart->m_nEngineState = 5;
         m_pStart->m_nErrorState = -1;
         m_pLoad->StartLoad(c.nMode);

@@ -15,7 +15,7 @@
 #include "CScreenMap.h"
 #include "CScreenWorld.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButtonPortrait.h"
 #include "CTlkTable.h"
@@ -60,7 +60,7 @@ protected:
         PlaceSecond(1);
         m_pFirst->m_pArea = m_pAreas[0].get();
         MakePanels();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override

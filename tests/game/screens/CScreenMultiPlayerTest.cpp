@@ -20,7 +20,7 @@
 #include "CreBuilder.h"
 #include "CScreenWorld.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
@@ -187,7 +187,7 @@ protected:
         m_pLobby.reset();
         m_pStart.reset();
         m_pBed.reset();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // A host (slot 0) with a client (slot 1), or a client (slot 1) of a host (slot 0).
@@ -447,7 +447,7 @@ TEST_F(CScreenMultiPlayerTest, RowStatesFollowTheEngineStateAndTheSlot)
     Game().m_characters[2] = -1;
     Settings().m_pnCharacterStatus[3] = 0;
     Game().m_characters[3] = -1;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     {
         CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
         m_pLobby->RefreshMainPanel();

@@ -11,7 +11,7 @@
 #include "CScreenMovies.h"
 #include "CScreenOptions.h"
 #include "CScreenStartControls.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
@@ -206,7 +206,7 @@ protected:
         StartScreen(nResolution, before);
         m_pBed->App().SelectEngine(m_pStart.get());
         m_pStart->TimerAsynchronousUpdate();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // The ids of the open popups, bottom first.
@@ -354,12 +354,12 @@ TEST_F(CScreenStartTest, FirstTickOpensTheCampaignChoiceOverTheShadedMenu)
         StartScreen(c.nResolution);
         m_pBed->Game().m_bExpansion = c.bExpansion;
         LogMixerCalls();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pBed->Screen().ClearCalls();
         m_pStart->TimerAsynchronousUpdate();
         m_pStart->TimerAsynchronousUpdate();
 
-        const std::vector<std::string> aSongs = CStandInLog::EntriesStartingWith("CSoundMixer::StartSong");
+        const std::vector<std::string> aSongs = CTestCallLog::EntriesStartingWith("CSoundMixer::StartSong");
         ASSERT_EQ(aSongs.size(), 1u);
         EXPECT_EQ(aSongs[0], c.szSong);
 
@@ -499,10 +499,10 @@ TEST_F(CScreenStartTest, FirstTickPlaysTheLogosOrTheSongAndShowsTheNoticeOnce)
         m_pBed->App().cSoundMixer.m_nCurrentSong = c.nPlaying;
         EXPECT_EQ(CScreenStart::FindMoviesArchive(), c.bArchive);
         LogMixerCalls();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pStart->TimerAsynchronousUpdate();
         EXPECT_FALSE(m_pStart->m_bFirstActivation);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CSoundMixer::StartSong"), c.aSongs);
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CSoundMixer::StartSong"), c.aSongs);
         EXPECT_EQ(Popups(), c.aPopups);
         if (c.bFirstRun) {
             EXPECT_EQ(TextOf(8, 0), "T71532");
@@ -577,7 +577,7 @@ TEST_F(CScreenStartTest, TheConnectionScreenNeedsALargeEnoughCache)
         app.cDimm.m_cResCache.m_nCacheSize = c.nCache;
         PlHookDiskFreeSpaceEx(TRUE, 0x7FFFFFFFFFULL);
         PlHookDiskFreeSpace(FALSE, 0, 0, 0, 0);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         if (c.bViaMenu) {
             m_pStart->m_bFirstActivation = FALSE;
             m_pStart->m_nEngineState = 2;

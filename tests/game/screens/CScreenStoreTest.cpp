@@ -24,7 +24,7 @@
 #include "CScreenWorld.h"
 #include "ErrLogCapture.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CStoWriter.h"
 #include "CStore.h"
 #include "CTavrelTessel.h"
@@ -49,7 +49,7 @@ TEST_F(CScreenStoreTest, VisitOpensTheFirstPanelAndTheBottomButtonsByType)
         SCOPED_TRACE(c.szCase);
         const std::string sName = "ZZVIS" + std::to_string(n++);
         m_pApp->m_pActiveEngine = m_pWorld.get();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         ErrLogCapture log;
         Open(sName.c_str());
         EXPECT_EQ(m_pStore->m_bStoreOpen, c.bOpens);

@@ -23,7 +23,7 @@
 #include "CScreenWorldMap.h"
 #include "CScreenWorldMapControls.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
@@ -114,7 +114,7 @@ protected:
         m_pMember = m_fx.Creature();
         m_pGame->AddCharacterToParty(m_pMember->m_id, -1);
         MakePanels();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         s_aRolls.clear();
         s_nRoll = 0;
         CScreenWorldMap::s_pfnRandHook = &NextRoll;

@@ -13,7 +13,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenCreateChar.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIManager.h"
@@ -170,7 +170,7 @@ protected:
         m_pScreen = new CScreenCreateChar();
         g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
         m_pScreen->EngineInitialized();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pScreen->StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
     }
 

@@ -22,7 +22,7 @@
 #include "CScreenStore.h"
 #include "CScreenStoreControls.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CStoWriter.h"
 #include "CStore.h"
 #include "CTavrelTessel.h"
@@ -94,8 +94,8 @@ public:
         s_aSounds.clear();
         CTavrelEngine::s_pfnGUISoundHook
             = [](const CResRef& r) { s_aSounds.push_back(std::string(r.GetTerminated().c_str())); };
-        CStandInLog::Clear();
-        CStandInLog::Enable(TRUE);
+        CTestCallLog::Clear();
+        CTestCallLog::Enable(TRUE);
         m_sTemp = m_fx.Set().Folder() + "/temp";
         std::filesystem::create_directories(m_sTemp);
         m_pGame->m_sTempDir = CString((m_sTemp + "/").c_str());

@@ -16,7 +16,7 @@
 #include "COmnGame.h"
 #include "CScreenJournal.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CVariableHash.h"
@@ -43,7 +43,7 @@ protected:
         CGameSprite* pMember = m_fx.Creature();
         m_pGame->AddCharacterToParty(pMember->m_id, -1);
         m_fx.ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {

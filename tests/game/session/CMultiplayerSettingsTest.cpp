@@ -15,7 +15,7 @@
 #include "CScreenWorldMap.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "ErrLogCapture.h"
 #include "SessionFixture.h"
@@ -41,7 +41,7 @@ protected:
     {
         m_pGame = &m_fx.Build();
         m_net.Install();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // This machine hosts in slot 0; Ana holds slot 1 and Bob slot 2.
@@ -87,7 +87,7 @@ protected:
             aOut.push_back(sLine);
         }
         m_net.m_aSends.clear();
-        for (const std::string& sLine : CStandInLog::EntriesStartingWith("CTavrelMessage::Settings")) {
+        for (const std::string& sLine : CTestCallLog::EntriesStartingWith("CTavrelMessage::Settings")) {
             aOut.push_back(sLine);
         }
         return aOut;
@@ -347,7 +347,7 @@ TEST_F(CMultiplayerSettingsTest, TheClearFlagEmptiesSlotsBeforeStatusesApply)
         settings.m_pnCharacterStatus[0] = 1;
         settings.m_pnCharacterStatus[1] = 1;
         settings.m_pbCharacterReady[1] = 1;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         const std::vector<BYTE>& packet = bClear ? cleared : plain;
         EXPECT_TRUE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size())));
         const std::vector<std::string> aExpected = bClear
@@ -389,7 +389,7 @@ TEST_F(CMultiplayerSettingsTest, TheMemoryAccessExchange)
         Client();
         options.m_gore = c.nClientLevel;
         options.m_bMemoryAccess = c.nClientAccess;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         EXPECT_TRUE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size())));
         EXPECT_EQ(Requests(), c.aRequests) << c.nHostLevel;
         EXPECT_EQ(options.m_bMemoryAccess, 0u);
@@ -471,7 +471,7 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
     std::vector<BYTE> before;
     settings.Marshal(before);
     for (const SCase& c : aCases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         c.fnSet();
         const std::vector<std::string> aRequests = Requests();
         EXPECT_EQ(aRequests,
@@ -483,7 +483,7 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
     EXPECT_TRUE(SettingsSends().empty());
 
     m_net.m_bSessionOpen = FALSE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     for (const SCase& c : aCases) {
         c.fnSet();
     }

@@ -20,7 +20,7 @@
 #include "CMessageMoveGlobal.h"
 #include "COmnGame.h"
 #include "CRes.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
 #include "CWarningRecorder.h"
@@ -66,7 +66,7 @@ protected:
         COmnGame::s_pfnLoadAreaSleep = &SSleeps::Sleep;
         SSleeps::s_nCalls = 0;
         SSleeps::s_nPictureAtSessionSleep = -1;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -208,7 +208,7 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
         = { { 4, 0, 1, "ZZAR01 1010 260" }, { 0xFF, 1, 0, "ZZAR01 1010 511" }, { 2, 0, 0, "ZZAR01 1010 2" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nPicture));
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         hostNet.m_aSends.clear();
         CGameArea* pArea = game.LoadArea(AREA, c.nPicture, c.bCache, c.bBar);
         ASSERT_NE(pArea, nullptr);
@@ -225,7 +225,7 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
 
     // No announcement while joining is off.
     game.m_multiplayerSettings.SetJoinRequestOption(0, FALSE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     CGameArea* pArea = game.LoadArea(AREA, 1, 0, 0);
     ASSERT_NE(pArea, nullptr);
     EXPECT_TRUE(notices().empty());
@@ -233,7 +233,7 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
 
     // A client: the demand is refused (the layer knows no host to ask).
     g_pTessel->cNetwork.m_bSessionHosting = FALSE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     EXPECT_EQ(game.LoadArea(AREA, 1, 0, 0), nullptr);
     EXPECT_FALSE(g_pTessel->cNetwork.GetSessionOpen()); // the client left the session
     for (BYTE n = 1; n < COMNGAME_MAX_AREAS; n++) {

@@ -12,7 +12,7 @@
 #include "CMessageUpdateVisibility.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "PartyFixture.h"
 
@@ -33,7 +33,7 @@ protected:
         m_pGame->AddCharacterToParty(Id(1), -1);
         m_pGame->AddPartyOverflow(Id(2));
         m_fx.ClearMessages();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -129,7 +129,7 @@ TEST_F(COmnGameArrangementTest, LeaversAndJoinersGetTheirAllegianceTriggersAndDi
 
     // B moves from its slot to the overflow list: it joins the list, then leaves its slot.
     m_fx.ClearMessages();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     ASSERT_TRUE(Apply({ Id(0) }, { Id(1) }));
     EXPECT_EQ(Slots(), (std::vector<LONG> { Id(0), ARRANGE_EMPTY, ARRANGE_EMPTY, ARRANGE_EMPTY, ARRANGE_EMPTY, ARRANGE_EMPTY }));
     EXPECT_EQ(Overflow(), std::vector<LONG> { Id(1) });
@@ -146,7 +146,7 @@ TEST_F(COmnGameArrangementTest, LeaversAndJoinersGetTheirAllegianceTriggersAndDi
     // purse included.
     C(0)->GetActiveStats()->m_generalState = CDerivedStats::STATE_DEAD;
     C(0)->m_baseStats.m_gold = 70;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     ASSERT_TRUE(Apply({}, { Id(1) }));
     EXPECT_EQ(C(0)->m_baseStats.m_gold, 70u);
     EXPECT_EQ(m_pGame->m_nCharacters, 0);

@@ -22,7 +22,7 @@
 #include "CMessageSetVariable.h"
 #include "COmnGame.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CWorldMap.h"
 #include "CWorldMapWriter.h"
@@ -230,7 +230,7 @@ TEST_F(COmnGameExpansionTest, TheStartMovesTheParty_RaisesExperienceOnceAndRepla
         ASSERT_TRUE(m_pGame->AddCharacterToParty(p->m_id, -1));
     }
     m_fx.ClearMessages();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     pLow->m_bRecordFeedBack = TRUE;
     pLeader->m_bRecordFeedBack = TRUE;
     m_pGame->StartExpansion(FALSE, FALSE, -1);

@@ -16,7 +16,7 @@
 #include "CPathSearch.h"
 #include "CSearchRequest.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CEngine.h"
 #include "CVidMode.h"

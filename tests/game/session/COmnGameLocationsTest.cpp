@@ -13,7 +13,7 @@
 #include "CMessageMoveGlobal.h"
 #include "CMessageSetPartyLocations.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "MessageTrace.h"
 #include "PartyFixture.h"
 
@@ -118,13 +118,13 @@ TEST_F(COmnGameLocationsTest, StoringUsesTheFirstMemberInAnAreaAsReferenceAndKee
     // copy goes out from the first member.
     CGameSprite* pA = Member(m_areaA.get(), CPoint(40000, 70000));
     m_fx.ClearMessages();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pGame->StorePartyLocations(TRUE);
     EXPECT_EQ(Places(m_pGame->m_lstCutScenePartyLocations),
         (std::vector<SPlace> { { "ZZAREA1", static_cast<SHORT>(40000), static_cast<SHORT>(70000) } }));
     const std::string sSent = "CMessageHandler::AddMessage 120 " + std::to_string(pA->m_id) + " "
         + std::to_string(pA->m_id) + " 0";
-    EXPECT_EQ(CStandInLog::Count(sSent.c_str()), 1);
+    EXPECT_EQ(CTestCallLog::Count(sSent.c_str()), 1);
 }
 
 TEST_F(COmnGameLocationsTest, RestoreByAMemberWaitsForItsOwnStepThenSendsTheOthers)

@@ -13,7 +13,7 @@
 #include "CMessageDisplayText.h"
 #include "CMessageSetPartyValue.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "PartyFixture.h"
 #include "VisibleAreaSlot.h"
@@ -318,7 +318,7 @@ TEST_F(COmnGamePartyTest, EveryMemberGetsItsHappinessAndTheReputationEffect)
     }
     game.m_nReputation = 90;
     m_fx.ClearMessages();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     game.AddReputation(10, FALSE);
     ASSERT_EQ(game.m_nReputation, 100);
 

@@ -12,7 +12,7 @@
 #include "CGameSprite.h"
 #include "CGameSaveJournalEntry.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CVariable.h"
 #include "ErrLogCapture.h"
 #include "GameRecordSupport.h"
@@ -375,10 +375,10 @@ TEST_F(COmnGameRecordTest, TheStoredTimeSetsTheLightTwice)
     pArea->m_bAreaLoaded = 1;
     Game().m_gameAreas[0] = pArea;
     Game().m_nVisibleArea = 0;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnara::SetDay").size(), 2u);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnara::SetNight").size(), 0u);
+    EXPECT_EQ(CTestCallLog::EntriesStartingWith("COmnara::SetDay").size(), 2u);
+    EXPECT_EQ(CTestCallLog::EntriesStartingWith("COmnara::SetNight").size(), 0u);
 }
 
 TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
@@ -397,7 +397,7 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
         { 7, 5000000, 0, 0, 6, 0 } };
     for (const SCase& c : cases) {
         Rebuild();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         SOmnGameRecordGame g;
         g.nGamePhase = c.nPhase;
         g.nWorldTimeSeconds = 2100;

@@ -20,7 +20,7 @@
 #include "CResVRamTile.h"
 #include "COmnara.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 #include "UiTestBed.h"
@@ -145,7 +145,7 @@ public:
         AddArea(0, "ZZAREA");
         Game().m_nVisibleArea = 0;
         Game().m_sSaveGame = "ZZSAVE";
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     ~RenderBed()

@@ -27,7 +27,7 @@
 #include "CScreenWorld.h"
 #include "CTavrelProjector.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "ErrLogCapture.h"
 #include "PartyFixture.h"
@@ -57,7 +57,7 @@ protected:
         m_area.m_header.m_areaType = 0x01;
         m_area.m_resRef = CResRef("ZZAREA");
         ShowArea(*m_pGame, &m_area);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -412,7 +412,7 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     m_net.Host(1, "Host");
     m_pGame->m_gameSave.m_mode = 0x502;
     EXPECT_TRUE(m_pGame->RestParty(0xFF, 1, FALSE, FALSE, 0));
-    EXPECT_EQ(CStandInLog::Count("CScreenWorld::SetRestParameters 1 0 0 0"), 1);
+    EXPECT_EQ(CTestCallLog::Count("CScreenWorld::SetRestParameters 1 0 0 0"), 1);
     EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 0u);
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
 

@@ -29,7 +29,7 @@
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
 #include "CTestIni.h"
@@ -738,7 +738,7 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         world.m_bHardPaused = 0;
         game.m_sSaveGame = "InSession";
         SaveFolderBuilder::Remove(s_pSet->Path() + "/mpsave");
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         BOOL bSaved = FALSE;
         BOOL bPausedDuringTheWait = FALSE;
         BOOL bJoinsOffDuringTheWait = FALSE;

@@ -14,7 +14,7 @@
 #include "CMessagePlaySoundSet.h"
 #include "CMessageRemoveGameListEntry.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "VisibleAreaSlot.h"
 #include "SplitClass.h"
 
@@ -124,7 +124,7 @@ TEST_F(COmnGameSelectionTest, SelectAllWithCtrlAndShift)
     CPointerCreature* pB = Member(1);
     CPointerCreature* pC = Member(2);
     pAway->Select();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     SaidLines();
     EXPECT_TRUE(m_pGame->SelectAllCharacters(TRUE));
     EXPECT_FALSE(pAway->m_bSelected);
@@ -195,7 +195,7 @@ TEST_F(COmnGameSelectionTest, SelectCharacterTogglesAndSwitchesTheVisibleArea)
 
     // A non-empty group: nothing selected, the line is still said.
     pA->Select();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     SaidLines();
     EXPECT_TRUE(m_pGame->SelectCharacter(pAway->GetId(), TRUE));
     EXPECT_FALSE(pAway->m_bSelected);
@@ -227,7 +227,7 @@ TEST_F(COmnGameSelectionTest, PortraitClicks)
     EXPECT_EQ(m_pGame->GetVisibleArea(), m_pOther.get());
     ShowArea(*m_pGame, m_pArea.get());
 
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     SaidLines();
     m_pGame->OnPortraitLClick(0);
     EXPECT_TRUE(pA->m_bSelected);
@@ -235,7 +235,7 @@ TEST_F(COmnGameSelectionTest, PortraitClicks)
     EXPECT_EQ(m_pGame->m_group.GetMembers(), std::vector<LONG> { pA->GetId() });
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 112);
     // Beyond the party: nothing.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     SaidLines();
     m_pGame->OnPortraitLClick(4);
     EXPECT_TRUE(Sounds().empty());
@@ -248,7 +248,7 @@ TEST_F(COmnGameSelectionTest, PortraitExchangeAndTheLeadersLine)
     for (INT n = 0; n < 5; n++) {
         a.push_back(Member(n));
     }
-    CStandInLog::Clear(); // the creatures' own construction calls
+    CTestCallLog::Clear(); // the creatures' own construction calls
     // A stale pre-fetched selection line shows which creatures fetch theirs again (this game has
     // no talk table: a fresh fetch is empty).
     for (CPointerCreature* p : a) {

@@ -10,7 +10,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "ErrLogCapture.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "GroupMembers.h"
 #include "PartyFixture.h"
 
@@ -120,7 +120,7 @@ TEST_F(COmnGameTargetingTest, EachAbilityTypeGivesItsActionAndSingleTargetsActAt
 TEST_F(COmnGameTargetingTest, ATypeFiveAbilityCastsAtOnceAndNobodySelectedKeepsTheMode)
 {
     Ready(5, -1);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     // The spell ZZSPELL has no resource here: its level reads as 0, so using a memorised copy of it
     // leaves one log line naming the leader each time it tries.
     ErrLogCapture log;

@@ -29,7 +29,7 @@
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTestEngine.h"
 #include "CVariable.h"
@@ -66,7 +66,7 @@ int Count(const std::vector<std::string>& aEntries, const std::string& sEntry)
 
 class COmnGameTest : public ::testing::Test {
 protected:
-    void SetUp() override { CStandInLog::Clear(); }
+    void SetUp() override { CTestCallLog::Clear(); }
     void TearDown() override
     {
         PlSetTickCountOffset(0);
@@ -279,11 +279,11 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
     pArea->m_bAreaLoaded = 1;
     game.m_gameAreas[0] = pArea;
     game.m_nVisibleArea = 0;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 
     game.InitGame();
 
-    const std::vector<std::string> aLog = CStandInLog::Entries();
+    const std::vector<std::string> aLog = CTestCallLog::Entries();
     const int nFirst = IndexOf(aLog, "first:EngineGameInit");
     const int nSecond = IndexOf(aLog, "second:EngineGameInit");
     const int nBar = IndexOf(aLog, "COmnButtonArray::SetState 0");
@@ -355,7 +355,7 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     m_fx.WriteFile("temp/WORK.ARE", "work");
     ASSERT_TRUE(app.cDimm.AddDirectory(game.m_sTempDir, FALSE));
     m_fx.WriteFile("tempsave/LEFT.SAV", "left");
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     CMessageHandler& handler = *app.GetMessageHandler();
 
     // A rain that runs ends with the game.
@@ -392,7 +392,7 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     EXPECT_TRUE(m_fx.World().m_bPaused);
     EXPECT_EQ(game.m_group.m_dwField, 1u);
 
-    const std::vector<std::string> aLog = CStandInLog::Entries();
+    const std::vector<std::string> aLog = CTestCallLog::Entries();
     EXPECT_EQ(Count(aLog, "first:EngineGameUninit"), 1);
     // The messages left queued (the announcement of the game script) are dropped.
     EXPECT_TRUE(handler.m_lMessages.empty());
@@ -401,11 +401,11 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     EXPECT_EQ(m_fx.World().m_weather.GetWeatherWord() & 0x00CF, 0);
 
     // An empty game comes down too, and a second teardown changes nothing.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     game.DestroyGame(FALSE, FALSE);
     EXPECT_FALSE(game.m_bGameLoaded);
     EXPECT_EQ(game.m_pGameScriptFile, nullptr);
-    EXPECT_EQ(Count(CStandInLog::Entries(), "first:EngineGameUninit"), 1);
+    EXPECT_EQ(Count(CTestCallLog::Entries(), "first:EngineGameUninit"), 1);
 }
 
 TEST_F(COmnGameTest, ProgressBarStepRedrawsAtMostEvery250MsAndReportsAtMostEverySecond)
@@ -421,7 +421,7 @@ TEST_F(COmnGameTest, ProgressBarStepRedrawsAtMostEvery250MsAndReportsAtMostEvery
     app.cDimm.m_bStopService = FALSE;
     app.m_cProgressBar.m_nActionProgress = 0;
     PlSetTickCountOffset(0);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 
     struct SStep {
         DWORD nAdvanceMs; // clock move before the call

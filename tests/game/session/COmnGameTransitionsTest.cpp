@@ -28,7 +28,7 @@
 #include "CGameTrigger.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CWarningRecorder.h"
@@ -87,7 +87,7 @@ protected:
         ASSERT_NE(m_pOrigin, nullptr);
         m_pGame->SetVisibleArea(m_pOrigin->m_nAreaId);
         g_pTavrelTessel->m_cTavrelMessage.m_nClientTimeout = TRANSIT_TIMEOUT_SECONDS;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         PlFreezeTickCount(TRUE);
     }
 
@@ -256,14 +256,14 @@ TEST_F(COmnGameTransitionsTest, OutsideASessionNothingChanges)
 {
     CGameSprite* pMember = Creature(m_pOrigin, CPoint(100, 100), 0, 0);
     const CString sSave = m_pGame->m_sSaveGame;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Run([&] { m_pGame->LeaveAreaLuaMultiplayer(pMember->m_id, 400, 300, 5, "ZZAR01", ""); });
     Run([&] { m_pGame->LeaveAreaNameMultiplayer(pMember->m_id, -1, "ZZAR01"); });
     EXPECT_EQ(pMember->GetArea(), m_pOrigin);
     EXPECT_EQ(pMember->m_pos, CPoint(100, 100));
     EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
     EXPECT_EQ(m_pGame->m_sSaveGame, sSave);
-    EXPECT_TRUE(CStandInLog::Entries().empty());
+    EXPECT_TRUE(CTestCallLog::Entries().empty());
     EXPECT_EQ(m_nTicks, 0u);
 }
 
@@ -339,7 +339,7 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
         } else {
             Signal("Host", 'C', '4');
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
 
         Run([&] { m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, "ZZAR01", c.szPicture); });
 
@@ -556,7 +556,7 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
                 Signal("Ana", 'S', '3');
             }
         };
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         // The formation places as the party group gives them when the transition starts.
         const SHORT nDirection = static_cast<SHORT>(((TRANSIT_GATE_FACING + 8) * 360 / 16) % 360);
         CPoint* pOffsets = m_pGame->m_group.GetOffsets(6, nDirection, TRUE);

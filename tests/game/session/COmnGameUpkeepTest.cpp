@@ -17,7 +17,7 @@
 #include "CMessagePartyGold.h"
 #include "COmnGame.h"
 #include "CSoundChannel.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "PartyFixture.h"
 #include "TempDir.h"

@@ -14,7 +14,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "CTlkTable.h"
@@ -47,7 +47,7 @@ protected:
         m_pGame->m_gameAreas[0] = m_pArea.get();
         m_pGame->m_nVisibleArea = 0;
         g_pTessel->m_nUpdateCount = 0;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override
@@ -67,14 +67,14 @@ protected:
     {
         Clock().m_gameTime = t;
         Clock().m_nDayNightLevel = nLevel;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     // The area's light calls recorded since the last At.
     static Calls Light()
     {
         Calls calls;
-        for (const std::string& s : CStandInLog::EntriesStartingWith("COmnara::")) {
+        for (const std::string& s : CTestCallLog::EntriesStartingWith("COmnara::")) {
             if (s.rfind("COmnara::ApplyLighting", 0) != 0) {
                 calls.push_back(s);
             }
@@ -132,7 +132,7 @@ TEST_F(CTimerWorldTest, WholeDay)
     At(1);
     Clock().UpdateDayNight();
     EXPECT_EQ(Light(), Calls({ "COmnara::SetNight" }));
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     for (DWORD i = 0; i < CTimerWorld::TIMESCALE_DAY_SIZE; i++) {
         Clock().UpdateTime(TRUE);
     }
@@ -247,7 +247,7 @@ TEST_F(CTimerWorldTest, Jumps)
         }
         EXPECT_EQ(Clock().m_gameTime.load(), k.nFrom + k.nDelta) << k.nFrom << " " << k.nArgument;
         EXPECT_EQ(static_cast<DWORD>(m_pWorld->m_nPendingCompressTime), k.nDelta != 0 ? k.nDelta : 7u) << k.nFrom;
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::").size(), 0u);
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CTavrelMessage::").size(), 0u);
     }
     // The light follows a jump: from night into the dawn.
     At(20000);
@@ -354,7 +354,7 @@ TEST_F(CTimerWorldTest, StartAndStop)
     EXPECT_EQ(Clock().m_nDayNightLevel, 255);
 
     m_pWorld->m_cUIManager.m_bHidden = TRUE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Clock().StopTime();
     EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 1);
     EXPECT_FALSE(m_pWorld->m_cUIManager.m_bHidden);
@@ -369,7 +369,7 @@ TEST_F(CTimerWorldTest, StartAndStop)
     EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 0);
     // Hiding and showing also post the view's rectangle; the sequence of the two is what counts.
     std::vector<std::string> aHiding;
-    for (const std::string& sEntry : CStandInLog::EntriesStartingWith("CScreenWorld::")) {
+    for (const std::string& sEntry : CTestCallLog::EntriesStartingWith("CScreenWorld::")) {
         if (sEntry.find("HideInterface") != std::string::npos || sEntry.find("UnhideInterface") != std::string::npos) {
             aHiding.push_back(sEntry);
         }
@@ -382,14 +382,14 @@ TEST_F(CTimerWorldTest, StartAndStop)
         m_pGame->GetGameSave().m_mode = mode;
         m_pWorld->m_cUIManager.m_bHidden = TRUE;
         m_pWorld->m_nHideInterfaceCount = 1;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Clock().StopTime();
         EXPECT_EQ(Clock().m_active.load(), 0);
         Clock().StartTime();
         EXPECT_EQ(Clock().m_active.load(), 1);
         EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 1);
         EXPECT_TRUE(m_pWorld->m_cUIManager.m_bHidden);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::").size(), 0u);
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::").size(), 0u);
     }
 }
 

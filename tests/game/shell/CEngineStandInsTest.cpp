@@ -14,7 +14,7 @@
 #include "CScreenSplash.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 #include "ErrLogCapture.h"
@@ -67,7 +67,7 @@ TEST_F(CEngineStandInsTest, StartScreenLogsItsMenuModeAndHandsOverToTheSplash)
     m_pApp->m_pEngineSplash = &splash;
     start.m_nEngineState = 0;
     start.m_bSplashPending = TRUE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pApp->SelectEngine(&start);
     EXPECT_NE(log.LogText().find("CScreenStart: activated, menu mode 0\n"), std::string::npos) << log.LogText();
     // The next tick hands over.
@@ -89,10 +89,10 @@ TEST_F(CEngineStandInsTest, StartScreenFirstTickStartsTheSongOnce)
         m_pGame->m_bExpansion = bExpansion;
         m_pApp->m_pActiveEngine = &start;
         LogMixerCalls();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         start.TimerAsynchronousUpdate();
         start.TimerAsynchronousUpdate();
-        const std::vector<std::string> aSongs = CStandInLog::EntriesStartingWith("CSoundMixer::StartSong");
+        const std::vector<std::string> aSongs = CTestCallLog::EntriesStartingWith("CSoundMixer::StartSong");
         ASSERT_EQ(aSongs.size(), 1u);
         EXPECT_EQ(
             aSongs[0], bExpansion ? "CSoundMixer::StartSong(81, 1, 0)" : "CSoundMixer::StartSong(33, 1, 0)");
@@ -163,7 +163,7 @@ TEST_F(CEngineStandInsTest, CursorLoadsWhatItFinds)
 {
     EXPECT_FALSE(m_cursor.m_bVisible);
     m_cursor.LoadCursors();
-    EXPECT_EQ(CStandInLog::Count("COmnCursor::LoadCursors 0"), 1);
+    EXPECT_EQ(CTestCallLog::Count("COmnCursor::LoadCursors 0"), 1);
     EXPECT_TRUE(m_cursor.m_bVisible);
     EXPECT_EQ(m_cursor.m_vcCursors.m_cResCell.GetRes(), nullptr);
 }
@@ -244,11 +244,11 @@ TEST_F(CEngineStandInsTest, WorldScreenShowsMessagesOnlyInAGame)
             testing::Message() << "game " << c.bGameLoaded << ", text off " << c.bDisableDisplayText);
         m_pGame->m_bGameLoaded = c.bGameLoaded;
         m_pGame->GetOptions().m_bDisableDisplayText = c.bDisableDisplayText;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         EXPECT_EQ(world.DisplayText(CString("Ann"), CString("hello"), -1, FALSE), nullptr);
         EXPECT_EQ(world.DisplayTextColored(CString(""), CString("hint"), 0x96F5F5, 0x96F5F5, -1, FALSE), nullptr);
-        EXPECT_EQ(CStandInLog::Count("CScreenWorld::DisplayText Ann|hello|-1|0"), 1);
-        EXPECT_EQ(CStandInLog::Count("CScreenWorld::DisplayTextColored |hint|96F5F5|96F5F5|-1|0"), 1);
+        EXPECT_EQ(CTestCallLog::Count("CScreenWorld::DisplayText Ann|hello|-1|0"), 1);
+        EXPECT_EQ(CTestCallLog::Count("CScreenWorld::DisplayTextColored |hint|96F5F5|96F5F5|-1|0"), 1);
     }
     m_pGame->m_bGameLoaded = FALSE;
     m_pGame->GetOptions().m_bDisableDisplayText = 0;

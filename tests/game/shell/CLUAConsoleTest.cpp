@@ -63,7 +63,7 @@ TEST_F(CLUAConsoleTest, DisplayTextShowsTheTextAsItIs)
 {
     c().DisplayText("hi %s");
     EXPECT_EQ(m_world.Shown(), (Texts { "hi %s" }));
-    EXPECT_EQ(CStandInLog::Count("CScreenWorld::DisplayText |hi %s|-1|0"), 1);
+    EXPECT_EQ(CTestCallLog::Count("CScreenWorld::DisplayText |hi %s|-1|0"), 1);
 
     m_world.ClearShown();
     Game().GetOptions().m_bDisableDisplayText = 1;

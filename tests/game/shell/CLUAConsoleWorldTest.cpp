@@ -25,7 +25,7 @@
 #include "CScreenChapter.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 #include "LuaTestWorld.h"
@@ -53,7 +53,7 @@ protected:
             m_pChapter = std::make_unique<CScreenChapter>();
             g_pTavrelTessel->m_pEngineChapter = m_pChapter.get();
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CAIGroup::ClearRecordedOrders();
         Handler().m_lMessages.clear();
     }
@@ -69,7 +69,7 @@ protected:
     CGameObjectArray& Objects() { return m_world.Game().GetObjectArray(); }
     static LUAConsoleWorldStrings Calls(const char* szPrefix)
     {
-        return CStandInLog::EntriesStartingWith(szPrefix);
+        return CTestCallLog::EntriesStartingWith(szPrefix);
     }
     static std::string Missing(const std::string& sName)
     {
@@ -179,7 +179,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, StartStoreNeedsTheStore)
     EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings {});
 
     // nil arrives as the empty text, which names no resource.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Console().StartStore("");
     Console().StartStore("nostore");
     EXPECT_TRUE(Calls("CScreenWorld::StartStore").empty());
@@ -343,7 +343,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePick
         if (g_pTavrelTessel->m_bFrameRequested.exchange(FALSE)) {
             nFramesBeforeSleeps++;
         }
-        CStandInLog::Add("Sleep");
+        CTestCallLog::Add("Sleep");
     });
     g_pTavrelTessel->m_bFrameRequested = FALSE;
     m_world.Pick(m_world.C7());
@@ -358,7 +358,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePick
         sLog += "Message: | " + sName + "\n" + sName + "\n";
     }
     LUAConsoleWorldStrings aCalls;
-    for (const std::string& sEntry : CStandInLog::Entries()) {
+    for (const std::string& sEntry : CTestCallLog::Entries()) {
         if (sEntry.rfind("CScreenWorld::DisplayText ", 0) == 0 || sEntry == "Sleep") {
             aCalls.push_back(sEntry);
         }
@@ -375,7 +375,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogWithoutAPickedObjectOnlyResets
     PlHookSleep(TRUE);
     for (bool bVisibleArea : { true, false }) {
         SCOPED_TRACE(bVisibleArea);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_world.ClearShown();
         // Without a visible area nothing counts as picked, whatever the area holds.
         m_world.Pick(bVisibleArea ? CGameObjectArray::INVALID_INDEX : m_world.C7());

@@ -18,7 +18,7 @@
 #include "COmnCursor.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidMosaic.h"
@@ -839,13 +839,13 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
         EXPECT_FALSE(Mode()->m_bPointerVisible);
         const std::string sHint = c.bExpansion ? "" : m_aTexts[9001 + static_cast<DWORD>(Loading().m_nHint)];
 
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         App().m_cProgressBar.m_bShowing = 0;
         Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::"),
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::"),
             (std::vector<std::string> { "CScreenWorld::DisplayTextColored |" + sHint + "|000000|96F5F5|-1|0",
                 "CScreenWorld::DisplayText ||-1|0" }));
-        const std::vector<std::string> aSongs = CStandInLog::EntriesStartingWith("CSoundMixer::StartSong");
+        const std::vector<std::string> aSongs = CTestCallLog::EntriesStartingWith("CSoundMixer::StartSong");
         EXPECT_EQ(aSongs, c.szSong ? std::vector<std::string> { c.szSong } : std::vector<std::string> {});
         // The normal pointer, shown; held down, its pressed variant.
         EXPECT_EQ(pCursor->m_nCurrentCursor, 0);
@@ -862,7 +862,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     area.m_bSongStarted = TRUE;
     ShowArea(*m_pGame, &area);
     Activate(&start);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     // Rain at stage 4 with its second sound playing: the load stops the sound ...
     CWeather& weather = world.m_weather;
     weather.m_nType = COMNARA_WEATHER_TYPE_RAIN;
@@ -870,7 +870,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     weather.m_bSecondSoundPlaying = TRUE;
     Begin();
     EXPECT_FALSE(weather.m_bSecondSoundPlaying);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     App().m_cProgressBar.m_bShowing = 0;
     // ... and its end plays it again over an area with weather.
     area.m_header.m_areaType |= CWeather::AREA_HAS_WEATHER;
@@ -879,7 +879,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     EXPECT_EQ(weather.m_nSecondSoundLevel, 32);
     weather.SetSecondSound(0, 0, FALSE);
     weather.m_nType = COMNARA_WEATHER_TYPE_NOWEATHER;
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CSoundMixer::StartSong").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CSoundMixer::StartSong").empty());
     EXPECT_EQ(area.m_nSongDelay, 80);
     EXPECT_FALSE(area.m_bSongStarted);
     ShowArea(*m_pGame, nullptr);

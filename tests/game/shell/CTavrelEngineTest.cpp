@@ -23,7 +23,7 @@
 #include "CScreenPriestSpell.h"
 #include "CScreenWizSpell.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlLabel.h"
@@ -67,7 +67,7 @@ public:
     using CCountingControl::CCountingControl;
     void ResetToolTip() override
     {
-        CStandInLog::Add("tooltip owner %u: ResetToolTip", static_cast<unsigned>(m_nID));
+        CTestCallLog::Add("tooltip owner %u: ResetToolTip", static_cast<unsigned>(m_nID));
         CCountingControl::ResetToolTip();
     }
 };
@@ -78,12 +78,12 @@ public:
     using CUIControlScrollBar::CUIControlScrollBar;
     void OnPageUp(DWORD nLines) override
     {
-        CStandInLog::Add("CUIControlScrollBar::OnPageUp %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
+        CTestCallLog::Add("CUIControlScrollBar::OnPageUp %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
             static_cast<unsigned>(m_nID), static_cast<unsigned>(nLines));
     }
     void OnPageDown(DWORD nLines) override
     {
-        CStandInLog::Add("CUIControlScrollBar::OnPageDown %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
+        CTestCallLog::Add("CUIControlScrollBar::OnPageDown %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
             static_cast<unsigned>(m_nID), static_cast<unsigned>(nLines));
     }
 };
@@ -96,18 +96,18 @@ public:
     {
     }
 
-    void EngineActivated() override { CStandInLog::Add("%s::EngineActivated", m_sName.c_str()); }
-    void EngineDeactivated() override { CStandInLog::Add("%s::EngineDeactivated", m_sName.c_str()); }
-    void CleanUp() override { CStandInLog::Add("%s::CleanUp", m_sName.c_str()); }
+    void EngineActivated() override { CTestCallLog::Add("%s::EngineActivated", m_sName.c_str()); }
+    void EngineDeactivated() override { CTestCallLog::Add("%s::EngineDeactivated", m_sName.c_str()); }
+    void CleanUp() override { CTestCallLog::Add("%s::CleanUp", m_sName.c_str()); }
     void GetChatEditBoxStatus(CString& sText, LONG& nState) override
     {
-        CStandInLog::Add("%s::GetChatEditBoxStatus", m_sName.c_str());
+        CTestCallLog::Add("%s::GetChatEditBoxStatus", m_sName.c_str());
         sText = m_sChat;
         nState = m_nChatState;
     }
     void SetChatEditBoxStatus(const CString& sText, LONG nState) override
     {
-        CStandInLog::Add("%s::SetChatEditBoxStatus %s %d", m_sName.c_str(), static_cast<const char*>(sText),
+        CTestCallLog::Add("%s::SetChatEditBoxStatus %s %d", m_sName.c_str(), static_cast<const char*>(sText),
             static_cast<int>(nState));
     }
 
@@ -205,7 +205,7 @@ protected:
     static std::vector<std::string> GameEntries()
     {
         std::vector<std::string> aEntries;
-        for (const std::string& sEntry : CStandInLog::Entries()) {
+        for (const std::string& sEntry : CTestCallLog::Entries()) {
             if (sEntry.rfind("CVid", 0) != 0 && sEntry.rfind("CSound", 0) != 0) {
                 aEntries.push_back(sEntry);
             }
@@ -235,7 +235,7 @@ TEST_F(CTavrelEngineTest, SelectEngineCarriesTheChatLineAcrossTheSwitchInOrder)
     m_pGame->m_nIconIndex.store(101, std::memory_order_relaxed);
     oldScreen.m_cUIManager.m_nToolTipCounter = 12;
     m_pApp->m_pActiveEngine = &oldScreen;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 
     oldScreen.SelectEngine(&newScreen);
 
@@ -312,7 +312,7 @@ TEST_F(CTavrelEngineTest, SwitchToScreenOpensThePartyScreens)
         pTarget->m_nSelectedCharacter = 0;
         from.m_nSelectedCharacter = 2;
         app.m_pActiveEngine = &from;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
 
         CTavrelEngine::SwitchToScreen(nScreen);
 
@@ -320,27 +320,27 @@ TEST_F(CTavrelEngineTest, SwitchToScreenOpensThePartyScreens)
         EXPECT_EQ(pTarget->pLastEngine, &from);
         const BOOL bHandOver = (nScreen != 0 && nScreen != 8);
         EXPECT_EQ(pTarget->m_nSelectedCharacter, bHandOver ? 2 : 0);
-        EXPECT_EQ(CStandInLog::Find("From::CleanUp"), CStandInLog::Find("From::GetChatEditBoxStatus") + 1);
+        EXPECT_EQ(CTestCallLog::Find("From::CleanUp"), CTestCallLog::Find("From::GetChatEditBoxStatus") + 1);
     }
 
     // The inventory (without a game's interface loaded) becomes active; its pause warning needs
     // its status line and says nothing here.
     app.m_pActiveEngine = &from;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     CTavrelEngine::SwitchToScreen(3);
     EXPECT_EQ(app.m_pActiveEngine, app.m_pEngineInventory);
 
     // The lobby: engine state 2 before the switch, no hand-over.
     app.m_pActiveEngine = &from;
     app.m_pEngineMultiPlayer->m_nEngineState = 0;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     CTavrelEngine::SwitchToScreen(8);
     EXPECT_EQ(app.m_pEngineMultiPlayer->m_nEngineState, 2);
     EXPECT_EQ(app.m_pActiveEngine, app.m_pEngineMultiPlayer);
 
     // A target that is already active, and a number outside 0 .. 8, change nothing.
     for (BYTE nScreen : { static_cast<BYTE>(8), static_cast<BYTE>(9), static_cast<BYTE>(255) }) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CTavrelEngine::SwitchToScreen(nScreen);
         EXPECT_EQ(app.m_pActiveEngine, app.m_pEngineMultiPlayer) << static_cast<int>(nScreen);
         EXPECT_TRUE(GameEntries().empty()) << static_cast<int>(nScreen);
@@ -405,9 +405,9 @@ TEST_F(CTavrelEngineTest, TheWheelPagesTheFocusScrollBar)
             << (c.bPanelActive ? "" : ", hidden panel") << (c.bControlActive ? "" : ", inactive bar"));
         pPanel->m_bActive = c.bPanelActive;
         pBar->m_bActive = c.bControlActive ? 1 : 0;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         screen.OnMouseWheel(c.bForward, c.nSteps, c.nLines, 0);
-        EXPECT_EQ(CStandInLog::Entries(), c.aExpected);
+        EXPECT_EQ(CTestCallLog::Entries(), c.aExpected);
     }
 }
 

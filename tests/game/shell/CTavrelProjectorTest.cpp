@@ -21,7 +21,7 @@
 #include "CMveWriter.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
 #include "CTestEngine.h"
@@ -210,7 +210,7 @@ protected:
     {
         MveTestReset();
         MveTestSetClock(&m_clock);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         g_nRedrawCount = 2;
     }
 
@@ -535,7 +535,7 @@ TEST_F(CTavrelProjectorTest, PlaysTheQueueAndReturnsToTheScreenBefore)
     EXPECT_EQ(Projector().m_pMovieFile, nullptr);
     EXPECT_EQ(ArchiveUsers(), nUsersBefore);
     // A single-player game sends no signal.
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), 0);
+    EXPECT_EQ(CTestCallLog::Count("CTavrelMessage::SendSignal S 1"), 0);
 }
 
 // At 16 bits a hi-colour movie gets the display's own masks.

@@ -17,7 +17,7 @@
 #include "CScreenWorldMap.h"
 #include "CSessionNetworkDouble.h"
 #include "CMatchmakingPeer.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "ShellFixture.h"
 #include "win32/Ini.h"
@@ -38,7 +38,7 @@ protected:
         for (const auto& key : aKeys) {
             WritePrivateProfileString(key[0].c_str(), key[1].c_str(), key[2].c_str(), app.GetIniFileName());
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         return app;
     }
 
@@ -52,7 +52,7 @@ protected:
 
     static std::vector<std::string> Calls(const char* szPrefix)
     {
-        return CStandInLog::EntriesStartingWith(szPrefix);
+        return CTestCallLog::EntriesStartingWith(szPrefix);
     }
 };
 
@@ -165,7 +165,7 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     app.OnMultiplayerPlayerJoin(5, "Ana");
     app.OnMultiplayerPlayerVisible(5);
     app.GetTavrelMessage()->HandleSessionEvents();
-    EXPECT_TRUE(CStandInLog::Entries().empty() || Calls("CTavrelMessage::").empty());
+    EXPECT_TRUE(CTestCallLog::Entries().empty() || Calls("CTavrelMessage::").empty());
     EXPECT_FALSE(game.m_bResendMultiplayerSettings);
 
     // The hook only records the join; the message pass sends the version, then asks for the
@@ -189,7 +189,7 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     // Without a game object the version still goes out, the settings are not touched.
     app.m_pObjectGame = NULL;
     game.m_bResendMultiplayerSettings = FALSE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     app.OnMultiplayerPlayerJoin(6, "Bo");
     app.GetTavrelMessage()->HandleSessionEvents();
     EXPECT_FALSE(game.m_bResendMultiplayerSettings);
@@ -219,7 +219,7 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     app.GetTavrelMessage()->m_pnDepartedPlayers.clear();
 
     // The host gives the slot its default permissions back before the settings go out.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     OpenSession(app, TRUE);
     app.cNetwork.SetLocalPlayerForTest(app.cNetwork.GetLocalPlayerID(), 0);
     settings.m_pnPlayerReady[1] = 21;
@@ -353,7 +353,7 @@ TEST_F(CTavrelTesselMultiplayerTest, PortsNameAndKeyFromTheIni)
     CTavrelTessel& keyed = Build({ { "GameSpy", "Secret Key", "abcdef" } });
     keyed.GetMatchmakingSecretKey(sKey);
     EXPECT_STREQ(sKey, "abcdef");
-    for (const std::string& s : CStandInLog::Entries()) {
+    for (const std::string& s : CTestCallLog::Entries()) {
         EXPECT_EQ(s.find("abcdef"), std::string::npos) << s;
     }
 }
@@ -419,7 +419,7 @@ TEST_F(CTavrelTesselMultiplayerTest, ConcurrentHooksAgainstTheGameLoop)
     OpenSession(app, TRUE);
     app.cNetwork.SetLocalPlayerForTest(app.cNetwork.GetLocalPlayerID(), 0);
     app.cNetwork.SetPlayerForTest(2, 33, "Di", TRUE);
-    CStandInLog::Enable(FALSE);
+    CTestCallLog::Enable(FALSE);
     const int nRounds = 300;
     std::atomic<bool> bNetworkDone { false };
     std::thread network([&] {
@@ -448,7 +448,7 @@ TEST_F(CTavrelTesselMultiplayerTest, ConcurrentHooksAgainstTheGameLoop)
     });
     network.join();
     gameLoop.join();
-    CStandInLog::Enable(TRUE);
+    CTestCallLog::Enable(TRUE);
     EXPECT_GT(app.m_cMessageHandler.m_nSynchronousUpdates.load(), 0u);
 }
 

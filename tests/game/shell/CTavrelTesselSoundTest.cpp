@@ -15,7 +15,7 @@
 #include "COmnGame.h"
 #include "CScreenChapter.h"
 #include "CSoundChannel.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkWriter.h"
 #include "FakeDirectSound.h"

@@ -38,7 +38,7 @@
 #include "CScreenWizSpell.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CStartupEngine.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
@@ -260,14 +260,14 @@ TEST(CTavrelTesselTest, StartingEngineHandsOverToTheStartScreen)
     CTavrelTessel& app = shell.Start();
     ASSERT_NE(app.m_pEngineStart, nullptr);
     app.m_pEngineStart->m_nEngineState = 2;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     app.InitializeEngines();
     EXPECT_EQ(app.m_pActiveEngine, app.m_pEngineStart);
     EXPECT_EQ(app.m_pEngineStart->pLastEngine, app.m_pEngineStartup);
     // The start screen opens on its top page; the cursor pictures were loaded once.
     EXPECT_EQ(app.m_pEngineStart->m_nEngineState, 0);
     int nLoads = 0;
-    for (const std::string& sEntry : CStandInLog::Entries()) {
+    for (const std::string& sEntry : CTestCallLog::Entries()) {
         nLoads += sEntry.rfind("COmnCursor::LoadCursors", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(nLoads, 1);
@@ -288,7 +288,7 @@ TEST(CTavrelTesselTest, ConstructionFitsTheLoadingScreenAndTheDiscPrompt)
         PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
         PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
         shell.Ini().Set("Program Options", "Resolution", c.nResolution);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CTavrelTessel& app = shell.Construct();
         EXPECT_EQ(app.m_bDoubleSizeInterface, c.bDoubled);
         EXPECT_EQ(app.m_cLoadingStatus.m_bLayoutDoubled, c.bDoubled);

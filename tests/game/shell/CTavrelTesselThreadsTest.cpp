@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CGameLoopBody.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "MessageTrace.h"
 #include "ShellFixture.h"
@@ -322,18 +322,18 @@ TEST_F(CTavrelTesselThreadsTest, AsynchronousUpdateRunsTheMessageQueueAroundTheB
 {
     const MessageTrace::Scope trace(m_pApp->m_cMessageHandler);
     CTavrelTessel& app = *m_pApp;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
     // The base body counts the frame between the queue's two steps.
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CMessageHandler::"),
+    EXPECT_EQ(CTestCallLog::EntriesStartingWith("CMessageHandler::"),
         std::vector<std::string>(
             { "CMessageHandler::AsynchronousUpdate frame 0", "CMessageHandler::SynchronousUpdate frame 1" }));
 
     // While suspended only the base body runs (and does nothing).
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     app.m_bSuspended = 1;
     app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CMessageHandler::").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CMessageHandler::").empty());
     EXPECT_EQ(app.m_nFrameCount.load(), 1u);
     app.m_bSuspended = 0;
 

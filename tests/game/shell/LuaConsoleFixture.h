@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../world/ScreenWorldFixture.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CUIControlEditConsole.h"
 #include "LuaConsole.h"
 #include "lua/CPlLua.h"
@@ -54,7 +54,7 @@ protected:
         CPlLua::ResetForTests();
         OpenLuaConsolePackage();
         ASSERT_EQ(LuaStartUp(), CPlLua::LUA_RESULT_NOFILE);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override
@@ -76,7 +76,7 @@ protected:
         static const std::string PREFIX = "CScreenWorld::DisplayText |";
         static const std::string SUFFIX = "|-1|0";
         std::vector<std::string> aEntries;
-        for (const std::string& sEntry : CStandInLog::Entries()) {
+        for (const std::string& sEntry : CTestCallLog::Entries()) {
             if (sEntry.compare(0, PREFIX.size(), PREFIX) == 0
                 && sEntry.size() >= PREFIX.size() + SUFFIX.size()
                 && sEntry.compare(sEntry.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) == 0) {

@@ -26,7 +26,7 @@ protected:
     // Entries after the echo of the line.
     Entries_t EnterAndRead(const char* szLine)
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Enter(szLine);
         Entries_t aEntries = Entries();
         EXPECT_FALSE(aEntries.empty());

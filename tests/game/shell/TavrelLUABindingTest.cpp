@@ -41,7 +41,7 @@ protected:
     // Runs a chunk with a fresh record of the message window.
     static int Run(const char* szChunk)
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         return CPlLua::DoString(szChunk);
     }
 

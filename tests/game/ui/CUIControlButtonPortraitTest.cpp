@@ -26,7 +26,7 @@ protected:
         for (SHORT n = 0; n < nParty; n++) {
             m_pGame->m_characterPortraits[n] = 100 + n;
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     static int X(int n) { return 30 + 50 * n; }
 
@@ -91,7 +91,7 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     EXPECT_FALSE(m_apPortraits[2]->m_bPressed);
     EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
 
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Manager().OnLButtonDown(X(2), 30);
     Manager().OnMouseMove(X(2) + 100, 30);
     EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 14);
@@ -108,7 +108,7 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     EXPECT_TRUE(Calls({ "CAIGroup::", "CMessageHandler::" }).empty());
 
     // Released outside every portrait: nothing but the frame and the cursor.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     GameObjectArrayCountCalls(m_pGame->GetObjectArray());
     Manager().OnLButtonDown(X(2), 30);
     Manager().OnLButtonUp(X(2), 200);

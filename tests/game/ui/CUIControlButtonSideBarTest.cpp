@@ -151,7 +151,7 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
 {
     MakeWorldPanels();
     m_pWorld->SetPendingViewport(COmnara::VIEWPORT_RECT_1, FALSE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_apPanels[27]->m_bActive = TRUE;
 
     m_pLeft0->OnLButtonClick(1, 1);
@@ -168,7 +168,7 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
     EXPECT_EQ(x, 936);
     EXPECT_EQ(y, 500);
 
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pLeft3->OnLButtonClick(1, 1);
     EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);
     EXPECT_TRUE(m_apPanels[0]->IsActive());
@@ -187,7 +187,7 @@ TEST_F(CUIControlButtonSideBarTest, RightToggleMovesOnlyTheRightEdge)
     MakeWorldPanels();
     m_pWorld->SetPendingViewport(COmnara::VIEWPORT_RECT_1, FALSE);
     m_apPanels[28]->m_bActive = TRUE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 
     m_pRight1->OnLButtonClick(1, 1);
     EXPECT_EQ(m_pWorld->m_nViewportRight, 736);
@@ -250,7 +250,7 @@ TEST_F(CUIControlButtonSideBarTest, TogglesDoNothingWithoutTheSwitchOrWithTheInt
         SCOPED_TRACE(nCase);
         m_pApp->m_bAllowHideInterface = nCase == 0 ? FALSE : TRUE;
         m_pWorld->m_cUIManager.m_bHidden = nCase == 1;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pLeft0->OnLButtonClick(1, 1);
         m_pRight1->OnLButtonClick(1, 1);
         EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);

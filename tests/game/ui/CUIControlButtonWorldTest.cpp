@@ -177,7 +177,7 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
         pSmallDisplay->DisplayString("", "line", 0xFFFFFF, 0xFFFFFF, -1, FALSE);
     }
     m_pWorld->m_pActiveTextDisplay = pSmallDisplay;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 
     const struct {
         CUIControlButton* pButton;
@@ -198,7 +198,7 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.pTarget->m_nID);
         CUIPanel* pOwn = step.pButton->GetPanel();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Click(step.pButton);
         EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, step.pDisplay);
         EXPECT_TRUE(step.pTarget->IsActive());
@@ -218,7 +218,7 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
     // A switch whose panel is not the current display's does nothing (panel 12 made visible
     // again by hand while the small window is current).
     pMedium->SetControlsActive(TRUE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Click(pToLarge);
     EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, pSmallDisplay);
     EXPECT_TRUE(Calls({ "CScreenWorld::" }).empty());

@@ -7,7 +7,7 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArrayTestHooks.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "SharedControlsFixture.h"
 #include "VisibleAreaSlot.h"
 #include "lua/CPlLua.h"
@@ -35,7 +35,7 @@ class CDumpedObject : public CGameObject {
 public:
     void DebugDump(const CString& sHeading, BOOL bShow) override
     {
-        CStandInLog::Add("CGameObject::DebugDump %ld %s|%d", static_cast<long>(m_id),
+        CTestCallLog::Add("CGameObject::DebugDump %ld %s|%d", static_cast<long>(m_id),
             static_cast<const char*>(sHeading), bShow ? 1 : 0);
     }
 };
@@ -134,7 +134,7 @@ TEST_F(CUIControlEditConsoleTest, LinesGoToChatOrToTheInterpreter)
         m_pApp->cNetwork.m_bSessionOpen = c.bSession;
         SetPlayer("Bob", c.bPresent);
         ASSERT_EQ(CPlLua::DoString("ran = nil"), CPlLua::LUA_RESULT_OK);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CChatBuffer& chat = m_pApp->m_cTavrelMessage.m_cChatBuffer;
         const LONG nChatLines = chat.GetMessageCount();
         pConsole->Enter(c.szLine);
@@ -205,7 +205,7 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     pConsole->m_bDebugDump = 1;
     pConsole->m_nDebugObjectId = id;
     GameObjectArrayInjectAnswers(m_pGame->GetObjectArray(), { CGameObjectArray::DENIED });
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     pConsole->Enter("object heading");
     EXPECT_TRUE(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::StopConsoleInput" }).empty());
     EXPECT_EQ(pConsole->m_bDebugDump, 1);

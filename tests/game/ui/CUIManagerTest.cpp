@@ -13,7 +13,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CResRef.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CUIControlButton.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
@@ -51,7 +51,7 @@ protected:
         m_bed.Load("UITEST");
         ASSERT_TRUE(Manager().m_bLoaded);
         m_bed.SetToolTipDelay(0x7FFFFFFF);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     CUIManager& Manager() { return m_bed.Manager(); }
@@ -446,7 +446,7 @@ TEST_F(CUIManagerTest, TooltipsFollowTheDelay)
     pB->SetToolTipStrRef(456);
     auto shown = [] {
         int n = 0;
-        for (const std::string& s : CStandInLog::Entries()) {
+        for (const std::string& s : CTestCallLog::Entries()) {
             n += s.rfind("COmnCursor::SetToolTip", 0) == 0 ? 1 : 0;
         }
         return n;
@@ -461,7 +461,7 @@ TEST_F(CUIManagerTest, TooltipsFollowTheDelay)
     EXPECT_EQ(shown(), 0);
     m_bed.Tick(1);
     ASSERT_EQ(shown(), 1);
-    EXPECT_EQ(CStandInLog::Entries().back().rfind("COmnCursor::SetToolTip 123", 0), 0u);
+    EXPECT_EQ(CTestCallLog::Entries().back().rfind("COmnCursor::SetToolTip 123", 0), 0u);
     EXPECT_EQ(m_bed.Cursor().m_pToolTipOwner, pA);
     m_bed.Tick(5);
     EXPECT_EQ(shown(), 1);
@@ -477,7 +477,7 @@ TEST_F(CUIManagerTest, TooltipsFollowTheDelay)
     EXPECT_EQ(m_bed.Cursor().m_pToolTipOwner, nullptr);
 
     // Pressed: nothing is counted while the mouse stays on the pressed control.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     leaveToolTipState();
     Manager().m_bToolTipArmed = 0;
     Manager().m_nToolTipBlockedID = 10;
@@ -489,14 +489,14 @@ TEST_F(CUIManagerTest, TooltipsFollowTheDelay)
     EXPECT_EQ(shown(), 0);
     m_bed.Tick(1);
     ASSERT_EQ(shown(), 1);
-    EXPECT_EQ(CStandInLog::Entries().back().rfind("COmnCursor::SetToolTip 456", 0), 0u);
+    EXPECT_EQ(CTestCallLog::Entries().back().rfind("COmnCursor::SetToolTip 456", 0), 0u);
     EXPECT_TRUE(Manager().m_bToolTipArmed);
     EXPECT_EQ(Manager().m_nToolTipBlockedID, 0xFFFFFFFFu);
 
     // A control of a disabled panel gets no tooltip.
     m_bed.Move(120, 115);
     leaveToolTipState();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Panel(2)->SetActive(FALSE);
     Manager().ForceToolTip();
     m_bed.Tick(12);
@@ -531,10 +531,10 @@ TEST_F(CUIManagerTest, TheCursorKeepsTheTooltipItShows)
         m_bed.Cursor().m_nCurrentCursor = 0;
         m_bed.Move(0, 0);
         m_bed.Move(120, 115);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_log.clear();
         m_bed.Tick(11);
-        const std::vector<std::string> aEntries = CStandInLog::Entries();
+        const std::vector<std::string> aEntries = CTestCallLog::Entries();
         ASSERT_FALSE(aEntries.empty());
         EXPECT_EQ(aEntries.back(), c.szRecord);
         EXPECT_EQ(m_bed.Cursor().m_nCurrentCursor, c.bShown ? 101 : 0);
@@ -569,7 +569,7 @@ TEST_F(CUIManagerTest, APressedButtonNeverShowsItsTooltipWhileTheMouseStaysOnIt)
     Probe(2, 11, 60, 10, 40, 20)->SetToolTipStrRef(456);
     auto shown = [] {
         std::vector<std::string> aShown;
-        for (const std::string& s : CStandInLog::Entries()) {
+        for (const std::string& s : CTestCallLog::Entries()) {
             if (s.rfind("COmnCursor::SetToolTip", 0) == 0) {
                 aShown.push_back(s);
             }
@@ -598,7 +598,7 @@ TEST_F(CUIManagerTest, APressedButtonNeverShowsItsTooltipWhileTheMouseStaysOnIt)
 
     // Back on the button, which is no longer blocked: its own tooltip on tick 11.
     m_bed.Move(120, 115);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_bed.Tick(10);
     EXPECT_TRUE(shown().empty());
     m_bed.Tick(1);
@@ -628,11 +628,11 @@ TEST_F(CUIManagerTest, TooltipsOffCallOnlyTheControlsThatAskEveryTick)
     m_bed.Move(120, 115);
     Manager().ForceToolTip();
     m_log.clear();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_bed.Tick(1);
     EXPECT_EQ(m_log, (std::vector<std::string> { "10 ActivateToolTip 1", "20 ActivateToolTip 0" }));
-    ASSERT_FALSE(CStandInLog::Entries().empty());
-    EXPECT_EQ(CStandInLog::Entries().back().rfind("COmnCursor::SetToolTip 123", 0), 0u);
+    ASSERT_FALSE(CTestCallLog::Entries().empty());
+    EXPECT_EQ(CTestCallLog::Entries().back().rfind("COmnCursor::SetToolTip 123", 0), 0u);
     (void)pTicked;
 }
 

@@ -21,7 +21,7 @@ void SharedControlsFixture::SetUp()
     m_pApp->m_pActiveEngine = m_pActive.get();
     s_aSwitches.clear();
     CTavrelEngine::s_pfnSwitchToScreenHook = [](BYTE nScreen) { s_aSwitches.push_back(nScreen); };
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
 }
 
 void SharedControlsFixture::TearDown()
@@ -79,7 +79,7 @@ CHU_CONTROL_BUTTON SharedControlsFixture::ButtonRecord(
 std::vector<std::string> SharedControlsFixture::Calls(std::initializer_list<const char*> aPrefixes)
 {
     std::vector<std::string> aCalls;
-    for (const std::string& sEntry : CStandInLog::Entries()) {
+    for (const std::string& sEntry : CTestCallLog::Entries()) {
         for (const char* szPrefix : aPrefixes) {
             if (sEntry.rfind(szPrefix, 0) == 0) {
                 aCalls.push_back(sEntry);

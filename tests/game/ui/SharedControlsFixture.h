@@ -16,7 +16,7 @@
 #include "CScreenPriestSpell.h"
 #include "CScreenWizSpell.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"

@@ -190,7 +190,7 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
     Bar().RefreshState();
     EXPECT_EQ(Bar().m_nState, COmnButtonArray::STATE_SPELL_CHOICE);
     EXPECT_EQ(Bar().m_nSavedState, 3);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     EXPECT_TRUE(Bar().OnLButtonPressed(3));
     // The spell's button is the creature's current button.
     EXPECT_EQ(pA->m_currentButton.m_abilityId.m_spellResRef, CResRef("SPPR002"));
@@ -465,7 +465,7 @@ TEST_F(COmnButtonArrayTest, ClicksGiveOrders)
     pA->m_quickSpells[0].m_icon = CResRef("SPPR000");
     pA->m_quickSpells[0].m_count = 0;
     m_pGame->UpdateActionBar();
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     EXPECT_TRUE(Bar().OnLButtonPressed(5));
     EXPECT_EQ(Bar().m_nSelectedType, 100);
     EXPECT_NE(pA->m_currentButton.m_icon, CResRef("SPPR000"));

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "COmnButtonArray.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 
 namespace {
 
-void BarTraceToLog(const char* szLine) { CStandInLog::Add("%s", szLine); }
+void BarTraceToLog(const char* szLine) { CTestCallLog::Add("%s", szLine); }
 
 class COmnButtonArrayTraceEnvironment : public ::testing::Environment {
 public:

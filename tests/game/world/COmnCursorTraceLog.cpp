@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "COmnCursor.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 
 namespace {
 
-void CursorTraceToLog(const char* szLine) { CStandInLog::Add("%s", szLine); }
+void CursorTraceToLog(const char* szLine) { CTestCallLog::Add("%s", szLine); }
 
 class COmnCursorTraceEnvironment : public ::testing::Environment {
 public:

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "COmnara.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 
 namespace {
 
-void DayNightTraceToLog(const char* szLine) { CStandInLog::Add("%s", szLine); }
+void DayNightTraceToLog(const char* szLine) { CTestCallLog::Add("%s", szLine); }
 
 class COmnaraTraceEnvironment : public ::testing::Environment {
 public:

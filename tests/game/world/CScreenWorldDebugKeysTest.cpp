@@ -17,7 +17,7 @@
 #include "CMessageSetDirection.h"
 #include "CGamePermission.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 #include "win32/Ini.h"
@@ -80,7 +80,7 @@ protected:
             }
             m_aSent.push_back(s);
         };
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -118,11 +118,11 @@ protected:
     {
         std::vector<std::string> a;
         const std::string sPrefix = "CScreenWorld::DisplayText |";
-        for (const std::string& s : CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText ")) {
+        for (const std::string& s : CTestCallLog::EntriesStartingWith("CScreenWorld::DisplayText ")) {
             const std::string sRest = s.substr(sPrefix.size());
             a.push_back(sRest.substr(0, sRest.rfind("|-1|0")));
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         return a;
     }
     std::vector<SSent> TakeSent()

@@ -110,7 +110,7 @@ protected:
         m_pGame->m_cOptions.m_bCheatsEnabled = 0;
         m_pGame->m_worldTime.m_active = 1;
         m_pArea->m_nStartDelay = 0;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -239,7 +239,7 @@ protected:
     static int Logged(const std::string& sPrefix)
     {
         int n = 0;
-        for (const std::string& s : CStandInLog::Entries()) {
+        for (const std::string& s : CTestCallLog::Entries()) {
             n += s.rfind(sPrefix, 0) == 0 ? 1 : 0;
         }
         return n;
@@ -404,7 +404,7 @@ TEST_F(CScreenWorldKeysTest, RestrictedRegimeKeys)
         m_pWorld->m_cUIManager.ClearCapture();
         s_aGroupTrace.clear();
         s_aScreens.clear();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pWorld->m_bPaused = 0;
 
         Press(c.aKeys, c.bCtrl);
@@ -460,7 +460,7 @@ TEST_F(CScreenWorldKeysTest, TabAndMessageWindowKeys)
         m_pArea->m_nPickedTime = 0;
         m_pWorld->m_cUIManager.m_bForceToolTip = FALSE;
         m_pWorld->m_nContainerHighlightDelay = 0;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         for (SHORT n = 0; n < m_pGame->m_nCharacters; n++) {
             HitPointTextOwner(n)->m_lFloatingTextId = CGameObjectArray::INVALID_INDEX;
         }
@@ -558,7 +558,7 @@ TEST_F(CScreenWorldKeysTest, PartyKeys)
     const std::vector<LONG> aIds = Party(3);
     m_pGame->SelectCharacter(aIds[0], FALSE);
     m_pGame->m_nState = 2;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Press({ '2' });
     EXPECT_EQ(Logged("Creature::OnLeftClick " + std::to_string(aIds[1]) + " 280 700"), 1);
     EXPECT_EQ(Selection(), std::vector<LONG>({ aIds[0] }));
@@ -578,17 +578,17 @@ TEST_F(CScreenWorldKeysTest, BarKeysAndEscape)
     // ends the modal action.
     const std::string sId = std::to_string(pLeader->GetId());
     // The use of a quick weapon starts by forgetting the game's pending target (state -1).
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pGame->m_nPendingTargetState = 7;
     Press({ VK_F3 });
     EXPECT_EQ(m_pGame->m_nPendingTargetState, -1);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pGame->m_nPendingTargetState = 7;
     Press({ VK_F3 }, FALSE, TRUE);
     EXPECT_EQ(m_pGame->m_nPendingTargetState, 7);
     EXPECT_EQ(Logged("CGameSprite::SetModalState " + sId + " 0 0"), 1);
     m_pWorld->m_cUIManager.GetPanel(CScreenWorld::PANEL_BOTTOM_BAR)->SetActive(FALSE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     Press({ VK_F3 });
     Press({ VK_F3 }, FALSE, TRUE);
     EXPECT_EQ(m_pGame->m_nPendingTargetState, 7);
@@ -678,7 +678,7 @@ TEST_F(CScreenWorldKeysTest, KeyMapBarEntries)
             Memorise(pLeader, "SPWI101");
         }
         m_pGame->m_cButtonArray.RefreshState();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pGame->m_nPendingTargetState = 7;
         Press({ c.nKey }, FALSE, c.bShift);
         // The spell key readies the spell (its button); the weapon slot uses quick weapon 1,
@@ -718,7 +718,7 @@ TEST_F(CScreenWorldKeysTest, QuickSaveRefusals)
         m_pSmall->RemoveAll();
         m_pArea->m_nStartDelay = c.nArrival;
         m_pWorld->m_nPauseNoticeDelay = c.nPauseNotice;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         Press({ 'S' });
         EXPECT_EQ(Messages(), std::vector<std::string>({ c.sMessage }));
         EXPECT_EQ(Logged("COmnGame::SaveGame"), 0);

@@ -9,7 +9,7 @@
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
 #include "CSessionNetworkDouble.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
 #include "ScreenWorldFixture.h"
@@ -48,7 +48,7 @@ protected:
 
     static int Count(const char* szPrefix)
     {
-        return static_cast<int>(CStandInLog::EntriesStartingWith(szPrefix).size());
+        return static_cast<int>(CTestCallLog::EntriesStartingWith(szPrefix).size());
     }
 
     // A loaded area in slot nSlot (never saved) with nCount party members.
@@ -142,7 +142,7 @@ TEST_F(CScreenWorldSequencesTest, PlayMovieFollowsTheSessionRole)
         m_pWorld->m_bDayToNightPending = 0;
         m_pWorld->m_bDeathMovieQueued = FALSE;
         m_pWorld->m_pendingMovieResRef = CResRef();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         SetRole(c.eRole);
         EXPECT_EQ(m_pWorld->PlayMovie(CResRef(c.szMovie), c.bFromHost, c.bQueue), c.bResult);
         EXPECT_EQ(sent('N', 'R'), c.nRequests);
@@ -186,7 +186,7 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
         m_pWorld->m_nLastUnpauseTime = 0xFFFFFFFFu;
         m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
         InstallHostWithAna();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         switch (c.eSequence) {
         case SAVE:
             m_pWorld->StartSaveSequence();
@@ -253,7 +253,7 @@ TEST_F(CScreenWorldSequencesTest, RestSequence)
         m_pWorld->m_nLastUnpauseTime = 0xFFFFFFFFu;
         m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
         InstallHostWithAna();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pWorld->StartRest(3, c.bRenting, c.bMovie, 0);
         EXPECT_EQ(PauseStates(), c.nPauses);
         EXPECT_EQ(m_pWorld->m_bPaused.load(), 1);

@@ -17,7 +17,7 @@
 #include "CScreenChapter.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "COmnara.h"
 #include "CTavrelTessel.h"
 #include "LuaTestWorld.h"
@@ -40,7 +40,7 @@ protected:
             m_pChapter = std::make_unique<CScreenChapter>();
             g_pTavrelTessel->m_pEngineChapter = m_pChapter.get();
         }
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CAIGroup::ClearRecordedOrders();
     }
     void TearDown() override
@@ -94,7 +94,7 @@ TEST_F(CScreenWorldServicesTest, MoveToAreaGivesTheGroupTheLuaLeaveAction)
         EXPECT_TRUE(aOrders[0].bClearActions);
         EXPECT_FALSE(aOrders[0].bFirstMemberAction);
     }
-    EXPECT_GE(CStandInLog::Find("CAIGroup::GroupAction 110 ar0100xyz 0 0 0 0 1"), 0);
+    EXPECT_GE(CTestCallLog::Find("CAIGroup::GroupAction 110 ar0100xyz 0 0 0 0 1"), 0);
 }
 
 TEST_F(CScreenWorldServicesTest, SetCurrentXPRetriesWhileSharedAndSkipsWhatCannotBeTaken)
@@ -165,7 +165,7 @@ TEST_F(CScreenWorldServicesTest, CreateEngineOpensTheLobbyOrTheChapterScreen)
         pWorld->CreateEngine(nWhich);
         EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pWorld));
     }
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenMultiPlayer::UpdateMainPanel").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CScreenMultiPlayer::UpdateMainPanel").empty());
     pChapter->m_resText = CResRef();
     EXPECT_TRUE(pChapter->m_resText.IsEmpty());
 

@@ -9,7 +9,7 @@
 #include "CMessageHandler.h"
 #include "CMessageStartStore.h"
 #include "CScreenStore.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "ScreenWorldFixture.h"
 
 namespace {
@@ -124,9 +124,9 @@ TEST_F(CScreenWorldStoreTest, ChatStatusOutsideASession)
     m_pWorld->GetChatEditBoxStatus(sText, nState);
     EXPECT_TRUE(sText.IsEmpty());
     EXPECT_EQ(nState, FALSE);
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pWorld->SetChatEditBoxStatus(CString("hello"), TRUE);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenWorld::SetPendingViewport").empty());
+    EXPECT_TRUE(CTestCallLog::EntriesStartingWith("CScreenWorld::SetPendingViewport").empty());
     EXPECT_EQ(CScreenWorld::GetChatEditControlId(nullptr), -1);
 }
 

@@ -298,7 +298,7 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
         m_cursor.m_bVisible = FALSE;
         m_cursor.m_nCurrentCursor = 12;
         g_pTavrelTessel->m_bInGame = 0;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
 
         m_pWorld->EngineActivated();
 
@@ -337,7 +337,7 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
     // Without loaded panels the slot does nothing.
     m_pWorld->m_cUIManager.UnInit();
     m_pGame->m_bGameLoaded = TRUE;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pWorld->EngineActivated();
     EXPECT_TRUE(Calls({ "COmnVRamPool::" }).empty());
     m_pGame->m_bGameLoaded = FALSE;
@@ -579,7 +579,7 @@ TEST_F(CScreenWorldTest, RestButtonShowsTheRefusalOrRests)
     pMember->m_pArea = pArea;
     pMember->m_pos = CPoint(100, 100);
     ASSERT_TRUE(m_pGame->AddCharacterToParty(pMember->m_id, -1));
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     // No feedback lines: the fixture has no calendar for the rest's time line.
     m_pGame->m_cOptions.m_nEffectTextLevel = 0;
     const DWORD nBefore = m_pGame->m_worldTime.m_gameTime.load();

@@ -28,7 +28,7 @@
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTestEngine.h"
 #include "CTimerWorld.h"
 #include "CUIControlButtonWorldContainer.h"
@@ -113,7 +113,7 @@ protected:
         CVidMode* pMode = m_fx.Mode();
         ASSERT_NE(pMode, nullptr);
         MovePointer(320, 200);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override

@@ -42,7 +42,7 @@
 #include "CUIPanel.h"
 #include "MessageTrace.h"
 #include "UIControlInfo.h"
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "CVidMode.h"
@@ -58,10 +58,10 @@ namespace {
 
 int ScreenWorldTickCount(const char* szEntry)
 {
-    return CStandInLog::Count(szEntry);
+    return CTestCallLog::Count(szEntry);
 }
 
-int CountPrefix(const char* szPrefix) { return static_cast<int>(CStandInLog::EntriesStartingWith(szPrefix).size()); }
+int CountPrefix(const char* szPrefix) { return static_cast<int>(CTestCallLog::EntriesStartingWith(szPrefix).size()); }
 
 // The weather's step is seen through its last update: with the "Weather" option off each step
 // stops the weather of the visible area at the game time, which stamps the last update.
@@ -130,11 +130,11 @@ class CScreenWorldTickTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pGame = &m_fx.Build();
         m_pGame->InitGame();
         m_pWorld = &m_fx.World();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
     void TearDown() override
     {
@@ -350,7 +350,7 @@ TEST_F(CScreenWorldTickTest, TheAutoPauseNoticePausesAndIsShownOnce)
         { TRUE, 0, 0, 2 }, // refused in an arena game: the second message follows
     };
     for (const auto& c : aCases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pGame->m_gameSave.m_bArenaMode = c.bArena;
         m_pWorld->m_bPaused = c.bPausedBefore;
         m_pWorld->m_nAutoPauseObjectId = 7;
@@ -374,7 +374,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOutsideASession)
     // Unpausing is held back while the party death panel or the dialog window is up, with an
     // empty notice.
     for (INT nPopup : { 17, static_cast<INT>(m_pWorld->GetDialogPanelId()) }) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pWorld->m_nTopPopupId = nPopup;
         EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
         EXPECT_EQ(m_pWorld->m_bPaused, 1) << nPopup;
@@ -386,7 +386,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOutsideASession)
     EXPECT_EQ(m_pWorld->m_bPlayerPaused, 0);
     EXPECT_TRUE(m_pGame->m_worldTime.m_active);
     // An arena game refuses with the message.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     m_pGame->m_gameSave.m_bArenaMode = 1;
     EXPECT_FALSE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
     EXPECT_EQ(m_pWorld->m_bPaused, 0);
@@ -414,7 +414,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
         int nRequests;
     } const aCases[] = { { FALSE, FALSE, 0 }, { TRUE, TRUE, 1 } };
     for (const auto& c : aCases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         perm.SetPermission(4, c.bAllowed);
         EXPECT_EQ(m_pWorld->TogglePauseGame(TRUE, TRUE, 0), c.bResult);
         // The request to the host: reason 1 (the player's), paused wanted.
@@ -451,7 +451,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
     };
     for (const auto& s : aSteps) {
         clock.Set(s.dwNow);
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0)) << s.szCase;
         EXPECT_EQ(m_pWorld->m_bPaused, s.bPausedAfter) << s.szCase;
         const BOOL bToggled = CountPrefix("CScreenWorld::DisplayTextColored ") == 1;
@@ -484,7 +484,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
         { "player toggle in the pause-notice delay", 0xFFFFFFFFu, FALSE, 0, 0, TRUE, 5 },
     };
     for (const auto& c : aIgnored) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pGame->m_gameSave.m_mode = c.nMode;
         m_pGame->m_multiplayerSettings.m_bDialogLockTaken = c.bDialogLockTaken;
         m_pWorld->m_bPaused = c.bPaused;
@@ -492,7 +492,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
         m_pWorld->m_nPauseNoticeDelay = c.nPauseNoticeDelay;
         EXPECT_TRUE(m_pWorld->TogglePauseGame(c.bPlayer, TRUE, 0)) << c.szCase;
         EXPECT_EQ(m_pWorld->m_bPaused, c.bPaused) << c.szCase;
-        EXPECT_TRUE(CStandInLog::Entries().empty()) << c.szCase;
+        EXPECT_TRUE(CTestCallLog::Entries().empty()) << c.szCase;
     }
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
     m_pGame->m_multiplayerSettings.m_bDialogLockTaken = 0;
@@ -510,7 +510,7 @@ TEST_F(CScreenWorldTickTest, PauseInSinglePlayerStopsTheClockAndSaysSo)
         BYTE bPlayerPaused;
     } const aCases[] = { { TRUE, 1 }, { FALSE, 0 } };
     for (const auto& c : aCases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pWorld->m_bPaused = 0;
         m_pWorld->m_bPlayerPaused = 0;
         m_pGame->m_bGamePaused = 0;
@@ -609,7 +609,7 @@ TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
         int nDrawn;
     } const aCases[] = { { 8, 0 }, { 2, 0 }, { 1, 1 }, { 0, 1 } };
     for (const auto& c : aCases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         mode.m_aFlips.clear();
         pArea->m_nStartDelay = c.nStartDelay;
         m_pWorld->TimerSynchronousUpdate();
@@ -849,7 +849,7 @@ TEST_F(CScreenWorldGameTickTest, TheGameGoesOnUnderTheOtherInGameScreens)
     CTimerWorld& clock = m_pGame->m_worldTime;
     clock.StartTime();
     for (auto& [szScreen, pScreen] : aScreens) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         const DWORD nTime = clock.m_gameTime;
         m_pWorld->m_bBoredTimerStarted = FALSE;
         g_pTessel->m_nUpdateCount = 0;
@@ -862,7 +862,7 @@ TEST_F(CScreenWorldGameTickTest, TheGameGoesOnUnderTheOtherInGameScreens)
         EXPECT_FALSE(m_pWorld->m_bBoredTimerStarted) << szScreen;
     }
     // No game object: nothing runs.
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     COmnGame* pGame = g_pTavrelTessel->m_pObjectGame;
     ArmWeatherStep(*pGame, *m_pWorld);
     g_pTavrelTessel->m_pObjectGame = nullptr;
@@ -888,7 +888,7 @@ TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickU
         { "pause notice delay", [this](CGameArea*) { m_pWorld->m_nPauseNoticeDelay = 1000; }, 0 },
     };
     for (const auto& c : aCases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         CGameArea* pKept = LoadInto(5, "ZZKEPT");
         pKept->m_nCharacters = 1;
         CGameArea* pArea = LoadInto(2, "ZZGONE");
@@ -971,7 +971,7 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     clock.m_gameTime = 1; // no time synchronisation while the clock stands here
     std::vector<int> aHeartbeats;
     for (int nTick = 1; nTick <= 90 + 450 + 1; nTick++) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pWorld->AsynchronousUpdate(FALSE);
         int nPauseStates = 0;
         for (const auto& send : silent.m_aSends) {
@@ -990,7 +990,7 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     net.Install();
     clock.StartTime();
     clock.m_gameTime = 448;
-    CStandInLog::Clear();
+    CTestCallLog::Clear();
     for (DWORD n = 0; n < 6; n++) {
         g_pTessel->m_nUpdateCount = n;
         m_pWorld->AsynchronousUpdate(FALSE);
@@ -1025,7 +1025,7 @@ TEST_F(CScreenWorldGameTickTest, BoredLinesComeFromControlledMembersOnly)
     };
     for (const auto& c : aCases) {
         TearDown();
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         for (int n = 0; n < 3; n++) {
             AddMember(nullptr, c.bControllable);
@@ -1110,9 +1110,9 @@ TEST_F(CScreenWorldGameTickTest, QueuedMoviesAndTheIntroPlayOnLaterTicks)
     m_pWorld->m_bIntroRequested = TRUE;
     std::vector<std::vector<std::string>> aPlayed;
     for (int nTick = 0; nTick < 3; nTick++) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pWorld->AsynchronousUpdate(FALSE);
-        aPlayed.push_back(CStandInLog::EntriesStartingWith("CScreenWorld::PlayMovie "));
+        aPlayed.push_back(CTestCallLog::EntriesStartingWith("CScreenWorld::PlayMovie "));
     }
     EXPECT_EQ(aPlayed, (std::vector<std::vector<std::string>> {
                            { "CScreenWorld::PlayMovie ZZMOVIE 0 0" }, { "CScreenWorld::PlayMovie INTRO 0 0" }, {} }));
@@ -1180,10 +1180,10 @@ TEST_F(CScreenWorldGameTickTest, TheDeathCountdownEndsWithTheDeathMovieOutsideAS
         m_pGame->m_gameSave.m_cutScene = 1;
         m_pGame->m_nDeathCountdown = c.nCountdown;
         m_pWorld->m_bDeathMovieQueued = FALSE;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         m_pWorld->AsynchronousUpdate(FALSE);
         EXPECT_EQ(m_pGame->m_nDeathCountdown, c.nCountdown - 1);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::PlayMovie "),
+        EXPECT_EQ(CTestCallLog::EntriesStartingWith("CScreenWorld::PlayMovie "),
             c.bPlays ? std::vector<std::string>({ "CScreenWorld::PlayMovie DEATHAND 0 0" }) : std::vector<std::string>());
         EXPECT_EQ(m_pGame->m_gameSave.m_mode != 0x1016Eu, c.bPlays);
         EXPECT_EQ(m_pGame->m_gameSave.m_cutScene, c.bPlays ? 0 : 1);
@@ -1360,7 +1360,7 @@ TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotO
     } const aCases[] = { { FALSE }, { TRUE } };
     CSessionNetworkDouble net;
     for (const auto& c : aCases) {
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
         if (c.bSession) {
             Session(FALSE);
             // A client takes each area's file from the host: the host's three answers wait.

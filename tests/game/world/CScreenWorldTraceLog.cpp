@@ -4,12 +4,12 @@
 // Ann|hello|-1|0"), while the world screen's own tests check what the services do.
 #include <gtest/gtest.h>
 
-#include "CStandInLog.h"
+#include "CTestCallLog.h"
 #include "ScreenWorldTrace.h"
 
 namespace {
 
-void ScreenWorldTraceToLog(const char* szLine) { CStandInLog::Add("%s", szLine); }
+void ScreenWorldTraceToLog(const char* szLine) { CTestCallLog::Add("%s", szLine); }
 
 class CScreenWorldTraceEnvironment : public ::testing::Environment {
 public:

@@ -38,7 +38,7 @@ protected:
         m_pApp->m_pEngineWorld = m_pWorld.get();
         m_pApp->m_pActiveEngine = m_pWorld.get();
         g_pTavrelTessel->m_bInGame = 0;
-        CStandInLog::Clear();
+        CTestCallLog::Clear();
     }
 
     void TearDown() override

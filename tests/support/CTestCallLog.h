@@ -1,11 +1,8 @@
-// CStandInLog: the shared record of calls made on the stand-ins of subsystems that later
-// changes build (sound mixer, resource manager, video, network ...), in the order they happened,
-// across all threads. Tests read it to check construction and destruction order and call
-// sequences; the recording test engine writes into it too, so that calls on both sides can be
-// ordered against each other.
-//
-// TEMPORARY (the stand-ins' issues: it goes with the last stand-in; each issue that replaces a
-// stand-in moves its checks onto a test double of its own).
+// CTestCallLog: the tests' shared record of calls, in the order they happened, across all
+// threads. The recording test engines, the mixer's recorder and the trace hooks' test
+// environments (the cursor, the blitter, the viewport, the creatures, the world screen's
+// services) write into it; tests read it to check construction and destruction order and call
+// sequences, so that calls on both sides of an interface can be ordered against each other.
 #pragma once
 
 #include <string>
@@ -13,7 +10,7 @@
 
 #include "PlTypes.h"
 
-class CStandInLog {
+class CTestCallLog {
 public:
     // Appends one entry, formatted as by printf (32-bit %ld as everywhere in the engine). Entries
     // beyond a generous limit are counted but not kept, so that a long run cannot grow it without

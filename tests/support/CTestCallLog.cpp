@@ -1,6 +1,5 @@
-// CStandInLog: the shared, ordered record of the stand-ins' calls
-// (TEMPORARY (the stand-ins' issues: it goes with the last stand-in); see the header).
-#include "CStandInLog.h"
+// CTestCallLog: the tests' shared, ordered record of calls (see the header).
+#include "CTestCallLog.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -33,7 +32,7 @@ std::atomic<size_t> s_nKept(0);
 
 } // namespace
 
-void CStandInLog::Add(const char* szFormat, ...)
+void CTestCallLog::Add(const char* szFormat, ...)
 {
     if (!s_bEnabled.load(std::memory_order_relaxed)
         || s_nKept.load(std::memory_order_relaxed) >= MAX_ENTRIES) {
@@ -52,13 +51,13 @@ void CStandInLog::Add(const char* szFormat, ...)
     }
 }
 
-std::vector<std::string> CStandInLog::Entries()
+std::vector<std::string> CTestCallLog::Entries()
 {
     std::lock_guard<std::mutex> lock(LogMutex());
     return LogEntries();
 }
 
-std::vector<std::string> CStandInLog::EntriesStartingWith(const char* szPrefix)
+std::vector<std::string> CTestCallLog::EntriesStartingWith(const char* szPrefix)
 {
     std::vector<std::string> result;
     size_t nPrefix = strlen(szPrefix);
@@ -71,7 +70,7 @@ std::vector<std::string> CStandInLog::EntriesStartingWith(const char* szPrefix)
     return result;
 }
 
-int CStandInLog::Find(const char* szEntry, int nFrom)
+int CTestCallLog::Find(const char* szEntry, int nFrom)
 {
     std::lock_guard<std::mutex> lock(LogMutex());
     const std::vector<std::string>& entries = LogEntries();
@@ -83,7 +82,7 @@ int CStandInLog::Find(const char* szEntry, int nFrom)
     return -1;
 }
 
-int CStandInLog::Count(const char* szEntry)
+int CTestCallLog::Count(const char* szEntry)
 {
     int nCount = 0;
     std::lock_guard<std::mutex> lock(LogMutex());
@@ -95,14 +94,14 @@ int CStandInLog::Count(const char* szEntry)
     return nCount;
 }
 
-void CStandInLog::Clear()
+void CTestCallLog::Clear()
 {
     std::lock_guard<std::mutex> lock(LogMutex());
     LogEntries().clear();
     s_nKept.store(0, std::memory_order_relaxed);
 }
 
-void CStandInLog::Enable(BOOL bEnable)
+void CTestCallLog::Enable(BOOL bEnable)
 {
     s_bEnabled = bEnable;
 }
