@@ -14,8 +14,8 @@
 #               (a strip drawn with the engine's font), a click on that line opens it again and
 #               Delete (with its question when the run asks questions) takes it away; Escape
 #               returns to the world.
-#   map         the side bar's Map: the map panel; '2' selects the second member; a double click
-#               on the map returns to the world.
+#   map         the side bar's Map: the map panel; '1' then '2' move the selection frame from the
+#               first portrait to the second; a double click on the map returns to the world.
 #   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
 #               unidentified ring opens its description with the name and the notice (strips
 #               drawn with the engine's font); Abilities opens the identify choice, its item
@@ -378,8 +378,16 @@ nMap=$(count_lines '^CScreenMap: activated')
 side_bar_button 1
 wait_more '^CScreenMap: activated' "$nMap" "$PATIENCE" || fail "the side bar's Map did not open the map"
 settle "the map"
-# '2' selects the second member (the portraits' selection frame is not drawn yet).
+# '1' and then '2' select the first and then the second member: the selection frame leaves the
+# first portrait for the second.
+"$XPROBE" --title "$TITLE" key 1 rest 2 $WHOLE >/dev/null || fail "1 could not be sent"
+grab map-1
 "$XPROBE" --title "$TITLE" key 2 rest 2 $WHOLE >/dev/null || fail "2 could not be sent"
+grab map-2
+boxes_differ "$WORK/map-1.ppm" "$WORK/map-2.ppm" $(box_of GUIMAP 1 1) \
+  || fail "'2' drew no selection frame round the second portrait (see $WORK/map-2.ppm)"
+boxes_differ "$WORK/map-1.ppm" "$WORK/map-2.ppm" $(box_of GUIMAP 1 0) \
+  || fail "'2' left the first portrait's selection frame (see $WORK/map-2.ppm)"
 shot map-2
 # Back to the world: a double click on the map once the layout's map control is the area map's
 # own, else Escape: the map's lit Map button (its layout centred in the window) leaves the picture.
