@@ -174,6 +174,8 @@ private:
     static void ResetSpellVolleys(BOOL bEnabled);
     static void SpellVolleys(COmnGame* pGame, CGameArea* pArea);
     static void QueueVolleys(COmnGame* pGame);
+    // The scene's target dummy gets the hit points of the scene (VOLLEY_DUMMY_HIT_POINTS).
+    static void StuffDummy(COmnGame* pGame, LONG id);
     static void WatchMage(COmnGame* pGame);
     static void WatchVolleys(COmnGame* pGame, CGameArea* pArea);
     static void MakeSpark(COmnGame* pGame, CGameArea* pArea);

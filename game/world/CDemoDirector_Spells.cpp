@@ -24,6 +24,9 @@ const char* const VOLLEY_AREA = "DMAR01";
 const char* const VOLLEY_MAGE = "DMMAGE";
 const char* const VOLLEY_TARGET = "DMDUMMY";
 const char* const VOLLEY_SECOND = "DMDUMMY2";
+// The first dummy's hit points for the scene (its record gives it 5, which one unlucky bolt and
+// its bounce can take).
+constexpr SHORT VOLLEY_DUMMY_HIT_POINTS = 40;
 const char* const VOLLEY_SPARK = "DMSPARKV";
 // Her four casts, in the order she is given them.
 const char* const VOLLEY_SPELLS[] = { "DMCONE", "DMBOLT", "DMVOLLY", "DMCHAIN" };
@@ -147,6 +150,24 @@ BOOL Turned(const CPoint& before, const CPoint& now)
 
 } // namespace
 
+void CDemoDirector::StuffDummy(COmnGame* pGame, LONG id)
+{
+    CGameObject* pObject = nullptr;
+    BYTE rc;
+    do {
+        rc = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (rc == CGameObjectArray::SHARED);
+    if (rc != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (CGameSprite* pDummy = dynamic_cast<CGameSprite*>(pObject)) {
+        pDummy->m_baseStats.m_maxHitPoints = VOLLEY_DUMMY_HIT_POINTS;
+        pDummy->m_baseStats.m_hitPoints = VOLLEY_DUMMY_HIT_POINTS;
+        pDummy->GetActiveStats()->m_nMaxHitPoints = VOLLEY_DUMMY_HIT_POINTS;
+    }
+    pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
 void CDemoDirector::ResetSpellVolleys(BOOL bEnabled)
 {
     s_volleys = SVolleyScene();
@@ -177,6 +198,9 @@ void CDemoDirector::SpellVolleys(COmnGame* pGame, CGameArea* pArea)
 
 void CDemoDirector::QueueVolleys(COmnGame* pGame)
 {
+    // The dummy the casts are aimed at is stuffed for the scene: whatever the dice give, the
+    // four spells must find it standing, each in its turn.
+    StuffDummy(pGame, s_volleys.aDummies[0].nId);
     // The casts after whatever she is doing, each at the first dummy, as a player's orders would
     // give them one after another.
     for (const char* szSpell : VOLLEY_SPELLS) {
