@@ -32,9 +32,8 @@ void ClearPointerDrawn()
 BOOL CVidOmn::Flip(BOOL bRenderPointer)
 {
     // The screenshot shows the back surface before the debug text and the pointer.
-    if (m_bPrintScreen) {
+    if (m_bPrintScreen.exchange(FALSE) != FALSE) {
         PrintScreen();
-        m_bPrintScreen = FALSE;
     }
     DrawDebugText(CVIDOMN_SURFACE_BACK);
     if (g_pTessel != NULL && g_pTessel->FullScreen()) {

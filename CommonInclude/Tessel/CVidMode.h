@@ -229,7 +229,9 @@ public:
     INT m_nUserValue;
     CVidCell* m_pPointer; // the pointer image (not owned)
     BYTE m_bPointerFlipOnly; // the pointer is drawn only when a frame is presented
-    BYTE m_bPrintScreen; // a screenshot is asked for at the next Flip
+    // A screenshot is asked for at the next Flip: set by the game loop's keys, taken by the main
+    // thread's Flip (an atomic).
+    std::atomic<BYTE> m_bPrintScreen;
     DWORD m_nSurfaces; // entries of pSurfaces
     LPDIRECTDRAWSURFACE* pSurfaces; // the surfaces, by the 2D mode's surface indexes
     COLORREF m_dwLightingColor; // tint of lighting effects (Get/SetLightingColor across threads)
