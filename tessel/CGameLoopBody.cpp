@@ -65,6 +65,18 @@ CGameLoopBody::CHold::~CHold()
     }
 }
 
+CGameLoopBody::CUpdateScope::CUpdateScope()
+{
+    GameLoopGate().Lock();
+    GameLoopGate().Unlock();
+    GameLoopUpdate().Lock();
+}
+
+CGameLoopBody::CUpdateScope::~CUpdateScope()
+{
+    GameLoopUpdate().Unlock();
+}
+
 CGameLoopBody::CGameLoopBody(
     CTessel& cApp, std::atomic<BOOL>& bStepRequest, DWORD& nLastUpdateTick, DWORD& nUpdateInterval)
     : m_cApp(cApp)
@@ -126,14 +138,13 @@ BOOL CGameLoopBody::Step()
     // An update runs only once the previous frame has been drawn. The base sets m_bFrameDone
     // after every render and never clears it, so an update may run while a frame is drawn.
     if (m_cApp.m_bFrameDone) {
-        // A holder (CHold) goes first: the gate is passed, not kept.
-        GameLoopGate().Lock();
-        GameLoopGate().Unlock();
-        GameLoopUpdate().Lock();
-        m_cApp.m_bInAsynchronousUpdate = TRUE;
-        m_cApp.AsynchronousUpdate(0, 0, 0, 0, 0);
-        m_cApp.m_bInAsynchronousUpdate = FALSE;
-        GameLoopUpdate().Unlock();
+        {
+            // A holder (CHold) goes first: the gate is passed, not kept.
+            CUpdateScope update;
+            m_cApp.m_bInAsynchronousUpdate = TRUE;
+            m_cApp.AsynchronousUpdate(0, 0, 0, 0, 0);
+            m_cApp.m_bInAsynchronousUpdate = FALSE;
+        }
         m_cApp.RequestFrame();
     }
     if (m_cApp.m_bExitMainLoopThread) {

@@ -47,6 +47,17 @@ public:
         BOOL m_bHeld;
     };
 
+    // One update's share of the two locks, as the loop takes it: the gate passed (a holder goes
+    // first), then the update lock for the object's lifetime. Whatever runs updates on a thread
+    // of its own takes it too, so that a hold waits for those updates as for the loop's.
+    class CUpdateScope {
+    public:
+        CUpdateScope();
+        ~CUpdateScope();
+        CUpdateScope(const CUpdateScope&) = delete;
+        CUpdateScope& operator=(const CUpdateScope&) = delete;
+    };
+
     CGameLoopBody(CTessel& cApp, std::atomic<BOOL>& bStepRequest, DWORD& nLastUpdateTick, DWORD& nUpdateInterval);
 
     // The whole body: RegisterThread, SetPriorities, then Step until the game-loop exit flag is

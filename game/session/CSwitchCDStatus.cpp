@@ -218,17 +218,17 @@ void CSwitchCDStatus::Open()
     // would otherwise be loaded again by the main thread while the prompt holds the archives.
     m_nArtLoaded = 0;
     for (int i = 0; i < 4; ++i) {
-        if (m_aFrameCells[i].m_cResMosaic.Demand() != NULL) {
+        if (m_aFrameCells[i].m_cResMosaic.GetData() != nullptr) {
             m_nArtLoaded |= 1u << i;
         }
     }
-    if (m_cellBackground.m_cResCell.Demand() != NULL) {
+    if (m_cellBackground.m_cResCell.GetData() != nullptr) {
         m_nArtLoaded |= ART_BACKGROUND;
     }
-    if (m_fontText.m_cResCell.Demand() != NULL) {
+    if (m_fontText.m_cResCell.GetData() != nullptr) {
         m_nArtLoaded |= ART_TEXT_FONT;
     }
-    if (m_fontNote.m_cResCell.Demand() != NULL) {
+    if (m_fontNote.m_cResCell.GetData() != nullptr) {
         m_nArtLoaded |= ART_NOTE_FONT;
     }
     m_bArtDemanded = TRUE;

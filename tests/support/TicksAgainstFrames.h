@@ -2,7 +2,8 @@
 // thread, for the threaded tests of the world screen and the creatures.
 //
 // The loop runs fnTick(i) for i = 0 .. nTicks - 1 with its sleeps hooked, setting the clock with
-// fnSetClock to dwClockStart + 33 ms × (i + 1) before each tick. Every nTicksPerFrameWait ticks it
+// fnSetClock to dwClockStart + 33 ms × (i + 1) before each tick, each tick inside the game
+// loop's update scope (CGameLoopBody::CUpdateScope), so that a frame's hold stops it too. Every nTicksPerFrameWait ticks it
 // waits until a frame has begun and ended after its last tick, so the two threads really overlap
 // whatever the machine's speed. The calling thread draws frames with fnFrame until the loop is
 // done, at most two a tick: the frame and the tick usually take the same lock, which does not
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CGameLoopBody.h"
 #include "PlTypes.h"
 #include "win32/TestHooks.h"
 
@@ -38,7 +40,11 @@ inline int TicksAgainstFrames(int nTicks, int nTicksPerFrameWait, DWORD dwClockS
         PlHookSleep(TRUE);
         for (int i = 0; i < nTicks; i++) {
             fnSetClock(dwClockStart + 33u * static_cast<DWORD>(i + 1));
-            fnTick(i);
+            {
+                // Taken as the game loop takes it for an update: a frame's hold waits for the tick.
+                CGameLoopBody::CUpdateScope update;
+                fnTick(i);
+            }
             std::unique_lock<std::mutex> guard(lock);
             // Counted as the tick is made known, so that the frames it allows are waited for.
             const int nSeen = nFrames;
