@@ -55,8 +55,8 @@ PARTY_JOURNAL_NOTES=${PARTY_JOURNAL_NOTES:-1}
 # The record's customisation: sound set, script and portraits chosen, a second customisation
 # cancelled.
 PARTY_CUSTOMIZE=${PARTY_CUSTOMIZE:-1}
-# The menu's script picker: off, as in this run the menu's Scripts button opens no picker.
-PARTY_CUSTOMIZE_SCRIPT=${PARTY_CUSTOMIZE_SCRIPT:-0}
+# The menu's script picker: the second described script chosen.
+PARTY_CUSTOMIZE_SCRIPT=${PARTY_CUSTOMIZE_SCRIPT:-1}
 # The double click on the map back to the world (else Escape).
 PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-1}
 # shellcheck source=XWindowWalk.sh

@@ -107,6 +107,40 @@ TEST_F(DemoDataRecordTest, RecordLayoutHoldsTheLabelsItsRefreshesWrite)
     manager.UnInit();
 }
 
+// A popup opened over another stays drawn above it: the lower one stays on screen, inactive,
+// and panels are drawn in the layout's order. The customisation menu's pickers over the menu,
+// the portrait picker over the portraits, the colour picker over the colours, the message and
+// question over the popups that ask them.
+TEST_F(DemoDataRecordTest, RecordLayoutDrawsEachPopupAboveTheOneItOpensFrom)
+{
+    const struct {
+        DWORD nLower;
+        DWORD nUpper;
+    } aCases[] = {
+        { 17, 18 }, { 18, 19 }, { 17, 20 }, { 17, 21 }, { 21, 22 }, { 17, 11 }, { 17, 23 },
+        { 3, 9 }, { 3, 10 }, { 5, 10 }, { 13, 10 },
+    };
+    CUIManager manager;
+    manager.Init(nullptr, CResRef("GUIREC"), FALSE);
+    auto drawOrder = [&manager](DWORD nId) {
+        INT n = 0;
+        for (POSITION pos = manager.m_lPanels.GetHeadPosition(); pos != NULL; n++) {
+            if (static_cast<CUIPanel*>(manager.m_lPanels.GetNext(pos))->m_nID == nId) {
+                return n;
+            }
+        }
+        return -1;
+    };
+    for (const auto& c : aCases) {
+        const INT nLower = drawOrder(c.nLower);
+        const INT nUpper = drawOrder(c.nUpper);
+        ASSERT_GE(nLower, 0) << "panel " << c.nLower;
+        ASSERT_GE(nUpper, 0) << "panel " << c.nUpper;
+        EXPECT_GT(nUpper, nLower) << "panel " << c.nUpper << " is drawn under panel " << c.nLower;
+    }
+    manager.UnInit();
+}
+
 // Every strref the record, its popups and its buttons show has a text.
 TEST_F(DemoDataRecordTest, TalkTableHasTheRecordsTexts)
 {
