@@ -191,3 +191,29 @@ TEST_F(DemoDataRecordTest, HeroStandsPastHisNextLevelAndTheMageShortOfHers)
     ASSERT_NE(pMage, nullptr);
     EXPECT_LT(static_cast<INT>(pMage->m_baseStats.m_xp), Cell(r.m_tXPLevel, "2", "MAGE"));
 }
+
+// The script picker's titles: each script of the demo's scripts folder under its own row, the one
+// without a row under the custom row; a character without a script ("None", the text the picker
+// names it by) under a row of its own, not as a script a player wrote.
+TEST_F(DemoDataRecordTest, ScriptDescriptionsNameEveryScriptOfThePicker)
+{
+    const CRuleTables& r = s_pApp->GetObjectGame()->GetRuleTables();
+    STR_RES strNone;
+    ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(61560, strNone));
+    const struct {
+        CString sScript;
+        const char* pszTitle;
+    } aCases[] = {
+        { CString("DMGUARD"), "Guard" },
+        { CString("DMHEALER"), "Healer" },
+        { CString("DMSCOUT"), "Custom script" },
+        { CString(static_cast<LPCSTR>(strNone.szText)), "No script" },
+    };
+    for (const auto& c : aCases) {
+        CString sTitle;
+        CString sDescription;
+        r.GetScriptDescription(c.sScript, &sTitle, &sDescription);
+        EXPECT_STREQ(static_cast<LPCSTR>(sTitle), c.pszTitle) << static_cast<LPCSTR>(c.sScript);
+        EXPECT_FALSE(sDescription.IsEmpty()) << static_cast<LPCSTR>(c.sScript);
+    }
+}
