@@ -133,6 +133,19 @@ shot() {
   done
   fail "$sName: no screenshot in $RUN/ScrnShot after Print Screen"
 }
+# Waits, within PATIENCE, until the box X0 Y0 X1 Y1 looks the same before and after a frame the
+# game is known to have drawn in between (its Print Screen's screenshot): a picture still being
+# built (a part whose art comes a frame later) changes across that frame, a kept one does not.
+frame_steady() { # X0 Y0 X1 Y1 WHAT
+  local nEnd=$((SECONDS + PATIENCE)) sBefore sAfter
+  while ((SECONDS < nEnd)); do
+    sBefore=$(box_hash "$1" "$2" "$3" "$4")
+    shot frame-steady
+    sAfter=$(box_hash "$1" "$2" "$3" "$4")
+    [ "$sBefore" = "$sAfter" ] && return 0
+  done
+  fail "$5 kept changing from one frame to the next"
+}
 # A click on a control once the pointer is drawn there; then the window's change and its settling.
 press() { # CHU PANEL CONTROL [BUTTON]
   local xy sBefore nButton=${4:-1}
@@ -467,8 +480,15 @@ nPaused=$(count_lines "$PAUSED")
 side_bar_button 3
 wait_more "$PAUSED" "$nPaused" "$PATIENCE" || fail "the side bar's Inventory did not open the inventory"
 settle "the inventory"
-# The second portrait: the mage's backpack, its first slot holding her ring, its last empty.
+# The second portrait: the mage's backpack, its first slot holding her ring, its last empty. The
+# click shows the portrait's frame first; the backpack is awaited until it is the mage's.
+read -r nPackX0 nPackY0 _ _ < <(box_of GUIINV 2 30)
+read -r _ _ nPackX1 nPackY1 < <(box_of GUIINV 2 45)
+sPack=$(box_hash "$nPackX0" "$nPackY0" "$nPackX1" "$nPackY1")
 press GUIINV 1 1
+"$XPROBE" --title "$TITLE" changed "$sPack" "$PATIENCE" "$nPackX0" "$nPackY0" "$nPackX1" "$nPackY1" >/dev/null \
+  || fail "the second portrait did not bring up another backpack"
+frame_steady "$nPackX0" "$nPackY0" "$nPackX1" "$nPackY1" "the mage's backpack"
 grab inventory
 [ "$(box_hash $(box_of GUIINV 2 30))" != "$(box_hash $(box_of GUIINV 2 45))" ] \
   || fail "the inventory does not show the mage's backpack (see $WORK/inventory.ppm)"
@@ -526,8 +546,13 @@ if ((PARTY_INVENTORY_MOVES)); then
   # Swatch 62, the colour grid, its first colour: the paper doll drawn anew in it, and the same
   # on the next frame (its bitmap kept).
   grab before-colour
+  sDoll=$(box_hash $(box_of GUIINV 2 50))
   press GUIINV 2 62
   press GUIINV 3 0
+  # The doll drawn anew in the colour once the popup has closed, and kept from then on.
+  "$XPROBE" --title "$TITLE" changed "$sDoll" "$PATIENCE" $(box_of GUIINV 2 50) >/dev/null \
+    || fail "the colour pick left the paper doll as it was"
+  frame_steady $(box_of GUIINV 2 50) "the paper doll after the colour pick"
   grab colour
   boxes_differ "$WORK/before-colour.ppm" "$WORK/colour.ppm" $(box_of GUIINV 2 50) \
     || fail "the colour pick left the paper doll as it was (see $WORK/colour.ppm)"
