@@ -437,7 +437,8 @@ sequencer_steps() {
 }
 # What the quick save keeps of them (SaveProbe's lines in PROBE): the contingency with its
 # condition, its target and one spell, the sequence with two; each stored spell one of DMMAGE's
-# level-1 spells, no longer ready.
+# level-1 spells, no longer ready; the sequence's releasing spell an ability, not a spell of the
+# mage book.
 contingency_probe_checks() { # PROBE
   local sLine aSpells nStored sSpell
   sLine=$(grep -E "^contingency 1 effect 232 condition $CONTINGENCY_CONDITION target $CONTINGENCY_TARGET spells [A-Z0-9_]+ - -\$" "$1") \
@@ -453,6 +454,8 @@ contingency_probe_checks() { # PROBE
     (($(grep -cx "memorized 1 mage 1 $sSpell cast" "$1") >= nStored)) \
       || fail "the stored $sSpell is ready still: $(grep '^memorized 1 ' "$1" | tr '\n' ';')"
   done
+  grep -q '^known 1 mage [0-9] DMSEQUED$' "$1" && fail "the sequence's releasing spell went into the mage book"
+  return 0
 }
 if ((BOOKS_WALK_CONTINGENCY)); then
   contingency_steps
