@@ -16,12 +16,13 @@
 #   6  Ctrl+M over the mage, then Enter: the dump's "DEBUG DUMP: CGameSprite", her creature
 #      resource and "Items:" in the log.
 #   7  Ctrl+Y over the mage: she dies; her portrait turns grey; the hero's death reaction follows.
-#   8  The area map: the two notes of one marker cell share one marker; the map draws the dots.
-#   9  Quick Save: SaveProbe lists the area's three sounds and three statics as tkpack wrote them
-#      and one note holding both lines.
+#   8  The area map opened, which merges the two notes of one marker cell (step 9 reads the note).
+#   9  The enemies in sight killed (Ctrl+Y), Quick Save: SaveProbe lists the area's three sounds
+#      and three statics as tkpack wrote them and one note holding both lines; the save's picture
+#      is the view.
 #  10  The console's MoveToArea("DMAR03") with the DMAR03 archive flagged for disc 2 in this run's
-#      copy and the "CD2:" folder empty: the disc overlay's lines are drawn; the archive copied
-#      into the folder, the party arrives in DMAR03 and the world is drawn again.
+#      copy and the "CD2:" folder empty: the disc overlay's lines are drawn; the archive put into
+#      the folder, the members able to act arrive in DMAR03 and the world is drawn again.
 #  11  SIGTERM: exit code 0, nothing in Tavrel.err but the session header, no sanitizer report.
 #
 # STEPS lists the steps run (all by default); the thread checker's form runs "1 2 3 4 5 7".
@@ -355,15 +356,17 @@ fi
 
 # ---- 9. the quick save ----------------------------------------------------------------------------------------
 if step 9; then
-  # The whole party ("=") walks out of the enemies' sight (a save is refused while they see one);
-  # Quick Save is sent until the save is done.
-  nGroups=$(count_lines '^COmnButtonArray: state 109$')
-  for ((nTry = 0; nTry < 5; nTry++)); do
-    "$XPROBE" --title "$TITLE" move 700 480 key equal >/dev/null || fail "= could not be sent"
-    wait_more '^COmnButtonArray: state 109$' "$nGroups" 15 && break
+  # A save is refused while the party sees an enemy, and the hero, held in the debug sequence of
+  # step 4, takes no step: the enemies in sight (Rook, area 260, 500, and the two straw dummies
+  # at 720, 384 and 752, 435) are killed with Ctrl+Y instead.
+  for sHostile in "260 500" "720 384" "752 435"; do
+    read -r nX nY <<<"$(to_window $sHostile)"
+    nY=$((nY - 20))
+    pointer_to "$nX" "$nY" "the hostile at area $sHostile"
+    chord y "$nX" "$nY"
+    sleep 1
   done
-  ((nTry < 5)) || fail "= did not select the whole party"
-  walk_out_of_sight
+  rest_pointer
   nSaves=$(count_lines '^Game: DMAR01 ')
   nEnd=$((SECONDS + PATIENCE))
   until [ "$(count_lines '^Game: DMAR01 ')" -gt "$nSaves" ]; do
@@ -386,12 +389,57 @@ if step 9; then
   [ "$(grep -c '^note ' "$WORK/probe-area.txt")" = 1 ] || fail "the save's DMAR01 does not hold one note"
   grep -qE '^note at .* text Old well: the water is sweet\\nBridge: mind the third plank$' "$WORK/probe-area.txt" \
     || fail "the note does not hold both lines: $(grep '^note ' "$WORK/probe-area.txt")"
-  echo "9: the save (hour $nSavedHour) holds the three sounds and statics as packed and one note of both lines"
+  # The save's picture is the area as the view shows it (the view's 512 x 384 pixels from its
+  # corner, shrunk): against the same pixels of a grab, shrunk alike, the mean difference of a
+  # channel is small (a gradient or another place would differ by far more).
+  [ -f "$sSave/TAVREL.BMP" ] || fail "the save has no picture"
+  rest_pointer
+  grab saved-view
+  nDifference=$(python3 - "$sSave/TAVREL.BMP" "$WORK/saved-view.ppm" $VIEW_X0 <<'PY'
+import sys
+bmp = open(sys.argv[1], "rb").read()
+off = int.from_bytes(bmp[10:14], "little")
+bw = int.from_bytes(bmp[18:22], "little", signed=True)
+bh = int.from_bytes(bmp[22:26], "little", signed=True)
+bits = int.from_bytes(bmp[28:30], "little")
+if bits != 24 or bw <= 0:
+    print(999)
+    sys.exit(0)
+stride = (bw * 3 + 3) & ~3
+def picture(x, y):
+    row = abs(bh) - 1 - y if bh > 0 else y
+    i = off + row * stride + x * 3
+    return bmp[i + 2], bmp[i + 1], bmp[i]
+data = open(sys.argv[2], "rb").read()
+head = data.split(b"\n", 3)
+w, h = map(int, head[1].split())
+p = head[3]
+x0 = int(sys.argv[3])
+sx, sy = 512 / bw, 384 / abs(bh)
+total = n = 0
+for y in range(abs(bh)):
+    for x in range(bw):
+        acc = [0, 0, 0]
+        k = 0
+        for yy in range(int(y * sy), int((y + 1) * sy)):
+            for xx in range(int(x0 + x * sx), int(x0 + (x + 1) * sx)):
+                i = (yy * w + xx) * 3
+                for c in range(3):
+                    acc[c] += p[i + c]
+                k += 1
+        q = picture(x, y)
+        for c in range(3):
+            total += abs(acc[c] / max(k, 1) - q[c])
+            n += 1
+print(int(total / max(n, 1)))
+PY
+)
+  ((nDifference <= 24)) || fail "the save's picture is not the view (mean difference $nDifference; see $sSave/TAVREL.BMP, $WORK/saved-view.ppm)"
+  echo "9: the save (hour $nSavedHour) holds the three sounds and statics as packed and one note of both lines; its picture is the view (mean difference $nDifference)"
 fi
 
 # ---- 10. the disc-swap overlay ------------------------------------------------------------------------------------
 if step 10; then
-  nArrivals=$(count_lines '^TKMain: DMHERO [0-9]+ DMAR03$')
   "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "'=' could not be sent"
   # The line is typed and entered; the game loop then waits for the disc, so the console line's
   # closing is not awaited.
@@ -399,18 +447,25 @@ if step 10; then
   "$XPROBE" --title "$TITLE" move 700 480 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
   wait_more '^CScreenWorld: popup 6$' "$nOpen" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
   "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():MoveToArea("DMAR03")' key Return >/dev/null || fail "the console line could not be typed"
-  # The overlay: its four lines centred at the layout heights 175, 201, 217 and 233 (the layout
-  # centred in the window); text pixels are light.
+  # The overlay: its background picture (one flat colour) at the layout's corner and its four
+  # lines centred at the layout heights 175, 201, 217 and 233 (the layout centred in the window):
+  # text pixels are light.
+  nDX=$(((WIDTH - 640) / 2))
   nDY=$(((HEIGHT - 480) / 2))
   for ((i = 0; i < PATIENCE; i++)); do
     grab disc
-    nLines=$(python3 - "$WORK/disc.ppm" "$nDY" <<'PY'
-import sys
+    nLines=$(python3 - "$WORK/disc.ppm" "$nDX" "$nDY" <<'PY'
+import collections, sys
 data = open(sys.argv[1], "rb").read()
 head = data.split(b"\n", 3)
 w, h = map(int, head[1].split())
 p = head[3]
-dy = int(sys.argv[2])
+dx, dy = int(sys.argv[2]), int(sys.argv[3])
+looks = collections.Counter(p[(y * w + x) * 3:(y * w + x) * 3 + 3]
+                            for y in range(dy + 10, dy + 150, 3) for x in range(dx + 10, dx + 240, 3))
+if looks.most_common(1)[0][1] * 100 < sum(looks.values()) * 95:
+    print(0)
+    sys.exit(0)
 found = 0
 for top in (175, 201, 217, 233):
     light = 0
@@ -426,12 +481,26 @@ PY
     sleep 1
   done
   ((nLines == 4)) || fail "the disc overlay's four lines were not drawn (found $nLines; see $WORK/disc.ppm)"
-  mkdir -p "$RUN/cd2/data" && cp "$WORK/disc2/DEMOAR03.bif" "$RUN/cd2/data/" || fail "the archive could not be put on disc 2"
-  wait_more '^TKMain: DMHERO [0-9]+ DMAR03$' "$nArrivals" "$PATIENCE" || fail "the party did not arrive in DMAR03"
-  "$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null
-  grab arrived
-  nLines=$(changed_cells "$WORK/disc.ppm" "$WORK/arrived.ppm")
-  ((nLines >= 50)) || fail "the world was not drawn again over the overlay ($nLines% of the view changed)"
+  # The disc's folder gets its archive in one rename (the folder made beside it, on the same file
+  # system), as a disc put in a drive shows its files at once.
+  mkdir -p "$WORK/disc2/data" && mv "$WORK/disc2/DEMOAR03.bif" "$WORK/disc2/data/" && mv "$WORK/disc2/data" "$RUN/cd2/data" \
+    || fail "the archive could not be put on disc 2"
+  # The members able to act travel: the mage is dead and the hero, held in the debug sequence of
+  # step 4 (no key lets him go), takes no step (with step 4 left out he goes too).
+  aTravellers=(DMSCOUT DMBLADE)
+  step 4 || aTravellers+=(DMHERO)
+  step 7 || aTravellers+=(DMMAGE)
+  for sMember in "${aTravellers[@]}"; do
+    wait_for "$LOG" "^TKMain: $sMember [0-9]+ DMAR03\$" "$PATIENCE" || fail "$sMember did not arrive in DMAR03"
+  done
+  # The world drawn again: the overlay's background gone from the layout's corner.
+  for ((i = 0; i < PATIENCE; i++)); do
+    "$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null
+    grab arrived
+    nLines=$(changed_cells "$WORK/disc.ppm" "$WORK/arrived.ppm")
+    ((nLines >= 50)) && break
+  done
+  ((nLines >= 50)) || fail "the world was not drawn again over the overlay ($nLines% of the view changed; see $WORK/arrived.ppm)"
   echo "10: the disc overlay's four lines, the archive put on disc 2, the party in DMAR03"
 fi
 
