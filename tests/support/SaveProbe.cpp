@@ -88,6 +88,12 @@
 // (a container's items in slot order, "-" for a blank slot; a pile has no name: "-"). Exit code 1
 // when the save has no such area or the game refused the game record or the area record.
 //
+// Then one line per ambient sound and per static of the saved record: "packed" when its bytes are
+// those of the record of the same name in the data set's own area resource, else "changed":
+//
+//   sound DMBirds packed
+//   static DMTorch1 packed
+//
 // Then, in a block of their own, one line per note of the area (its point, colour, flags word and
 // text: the save's talk-table override first, "\n" for a line break):
 //
@@ -133,6 +139,8 @@
 #include "CGameObjectArray.h"
 #include "CGameSaveHeader.h"
 #include "CGameTrigger.h"
+#include "CResArea.h"
+#include "CResHelper.h"
 #include "CGameSprite.h"
 #include "CGameSpriteEquipment.h"
 #include "CItem.h"
@@ -143,6 +151,7 @@
 #include "CVariable.h"
 #include "CWeather.h"
 #include "GameRecordSupport.h"
+#include "stream/ByteOrder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -424,6 +433,66 @@ void PrintAreaProjectiles(const std::vector<BYTE>& aArea)
 }
 
 // Area mode (see the top). The game object holds the save's game record already.
+// ---- ambient sounds and statics ----
+// The records of one kind of the area file a (count and offset from the header), keyed by name.
+std::vector<std::pair<std::string, std::vector<BYTE>>> AreaRecords(
+    const std::vector<BYTE>& a, DWORD nCountAt, BOOL bWordCount, DWORD nOffsetAt, DWORD nSize)
+{
+    std::vector<std::pair<std::string, std::vector<BYTE>>> aRecords;
+    if (a.size() < nOffsetAt + 4 || a.size() < nCountAt + 4) {
+        return aRecords;
+    }
+    const DWORD nCount = bWordCount ? ReadUint16LE(&a[nCountAt]) : ReadUint32LE(&a[nCountAt]);
+    const DWORD nOffset = ReadUint32LE(&a[nOffsetAt]);
+    for (DWORD n = 0; n < nCount; n++) {
+        const size_t nAt = static_cast<size_t>(nOffset) + static_cast<size_t>(n) * nSize;
+        if (nAt + nSize > a.size()) {
+            break;
+        }
+        const char* szName = reinterpret_cast<const char*>(&a[nAt]);
+        aRecords.emplace_back(std::string(szName, strnlen(szName, 32)), std::vector<BYTE>(&a[nAt], &a[nAt] + nSize));
+    }
+    return aRecords;
+}
+
+// One line per ambient sound and per static of the saved area record, each told "packed" when its
+// bytes are those of the record of that name in the data set's area resource, else "changed":
+//
+//   sound DMBirds packed
+//   static DMTorch1 packed
+void PrintAreaSoundsAndStatics(const std::vector<BYTE>& aSaved, const char* szArea)
+{
+    std::vector<BYTE> aPacked;
+    {
+        CResHelper<CResArea, CResArea::RES_TYPE> res { CResRef(szArea) };
+        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+        if (pData != nullptr) {
+            aPacked.assign(pData, pData + res.GetDataSize());
+        }
+        if (res.GetRes() != nullptr) {
+            res.ReleaseData();
+        }
+    }
+    // Sounds: a word count at 0x82, the offset at 0x84, 212 bytes each; statics: a count at 0xAC,
+    // the offset at 0xB0, 76 bytes each.
+    const struct {
+        const char* szKind;
+        DWORD nCountAt;
+        BOOL bWordCount;
+        DWORD nOffsetAt;
+        DWORD nSize;
+    } kinds[] = { { "sound", 0x82, TRUE, 0x84, 212 }, { "static", 0xAC, FALSE, 0xB0, 76 } };
+    for (const auto& kind : kinds) {
+        const auto aPackedRecords = AreaRecords(aPacked, kind.nCountAt, kind.bWordCount, kind.nOffsetAt, kind.nSize);
+        for (const auto& [sName, aRecord] : AreaRecords(aSaved, kind.nCountAt, kind.bWordCount, kind.nOffsetAt, kind.nSize)) {
+            const BOOL bPacked = std::any_of(aPackedRecords.begin(), aPackedRecords.end(),
+                [&](const auto& packed) { return packed.first == sName && packed.second == aRecord; });
+            std::printf("%s %s %s\n", kind.szKind, sName.c_str(), bPacked ? "packed" : "changed");
+        }
+    }
+}
+// ---- end ambient sounds and statics ----
+
 // ---- area notes ----
 // The area's notes, their texts read with the save's override pair (the bytes of its header and
 // text files, from the save's archive; copied aside: opening may write).
@@ -513,6 +582,7 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
     pArea->UpdateVertLists();
     PrintAreaObjects(game, *pArea, bCreatures);
     PrintAreaProjectiles(aArea);
+    PrintAreaSoundsAndStatics(aArea, szArea);
     PrintAreaNotes(*pArea, aOverrideHeader, aOverrideText);
     if (bCreatures) {
         CVariable* pVariables = nullptr;

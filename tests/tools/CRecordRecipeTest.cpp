@@ -203,6 +203,10 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1010, R"({ "statics": [ { "animation": "A", "height": 32768 } ] })", "area.statics[0].height is out of range" },
         { 1010, R"({ "statics": [ { "animation": "A", "flags": 32 } ] })", "area.statics[0].flags has unknown bits" },
         { 1010, R"({ "statics": [ { "animation": "A", "tint": 1 } ] })", "area.statics[0]: unknown member \"tint\"" },
+        { 1010, R"({ "notes": [ { "text": 1, "flags": 2 } ] })", "area.notes[0].flags has unknown bits" },
+        { 1010, R"({ "notes": [ { "text": 1, "colour": 8 } ] })", "area.notes[0].colour is 0 to 7" },
+        { 1010, R"({ "notes": [ { "x": 65536 } ] })", "area.notes[0].x is out of range" },
+        { 1010, R"({ "notes": [ { "text": -1 } ] })", "area.notes[0].text" },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szRecipe);
@@ -665,4 +669,30 @@ TEST(CRecordRecipeTest, AmbientSoundsAndStaticsLandInTheirRecordsWithTheirSchedu
     EXPECT_EQ(s[0x3E], 50u);
     EXPECT_EQ(s[0x3F], 2u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s + 0x40), 3), "PAL");
+}
+
+TEST(CRecordRecipeTest, AreaNotesAreWrittenAsTheRecipeSays)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1010, RecordRecipeText(R"({
+        "notes": [
+            { "x": 360, "y": 250, "text": 31430, "flags": 1 },
+            { "x": 65535, "y": 2, "text": 4294967295, "colour": 7 }
+        ] })"),
+        a, sError))
+        << sError;
+    ASSERT_EQ(ReadUint32LE(&a[0xC8]), 2u);
+    const BYTE* p = &a[ReadUint32LE(&a[0xC4])];
+    ASSERT_LE(static_cast<size_t>(p - a.data()) + 2 * 52, a.size());
+    EXPECT_EQ(ReadUint16LE(p), 360u);
+    EXPECT_EQ(ReadUint16LE(p + 2), 250u);
+    EXPECT_EQ(ReadUint32LE(p + 4), 31430u);
+    EXPECT_EQ(ReadUint16LE(p + 8), 1u);
+    EXPECT_EQ(ReadUint16LE(p + 10), 0u);
+    EXPECT_EQ(ReadUint32LE(p + 12), 0u); // no marker until the map shows the area
+    EXPECT_EQ(ReadUint16LE(p + 52), 65535u);
+    EXPECT_EQ(ReadUint32LE(p + 52 + 4), 0xFFFFFFFFu);
+    EXPECT_EQ(ReadUint16LE(p + 52 + 8), 0u);
+    EXPECT_EQ(ReadUint16LE(p + 52 + 10), 7u);
 }

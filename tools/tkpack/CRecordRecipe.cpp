@@ -823,8 +823,39 @@ ARE_RAW ReadStaticAnimation(const json& j, const std::string& sWhere)
     return raw;
 }
 
+// "notes" (the area map's notes): {"x", "y" (the area point), "text" (a talk-table reference),
+// "flags" (1: a note added by a script or an effect; the other bits refused), "colour" (the
+// marker's colour, 0 to 7)}.
+ARE_RAW ReadAreaNote(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::NOTE_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    WORD x = 0, y = 0, nFlags = 0, nColour = 0;
+    DWORD nText = 0;
+    f.Int("x", x);
+    f.Int("y", y);
+    f.Int("text", nText);
+    f.Int("flags", nFlags);
+    f.Int("colour", nColour);
+    f.Finish();
+    if ((nFlags & ~0x0001u) != 0) {
+        throw SRecipeError(sWhere + ".flags has unknown bits");
+    }
+    if (nColour > 7) {
+        throw SRecipeError(sWhere + ".colour is 0 to 7");
+    }
+    WriteUint16LE(p + 0, x);
+    WriteUint16LE(p + 2, y);
+    WriteUint32LE(p + 4, nText);
+    WriteUint16LE(p + 8, nFlags);
+    WriteUint16LE(p + 10, nColour);
+    return raw;
+}
+
 // An area record: the header, music block, entry points, variables, the area objects above
-// (doors, regions, containers, spawn points, ambient sounds, statics) and the explored bitmap of an area of width x height
+// (doors, regions, containers, spawn points, ambient sounds, statics, notes) and the explored bitmap of an area of width x height
 // pixels whose first exploredRows rows of 32-pixel tiles are explored (or,
 // with unexploredCorner [x, y], all but the tiles right of x and below y).
 BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
@@ -917,6 +948,8 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.List("statics", [&](const json& js, const std::string& sWhere) {
         desc.aStatics.push_back(ReadStaticAnimation(js, sWhere));
     });
+    f.List("notes",
+        [&](const json& jn, const std::string& sWhere) { desc.aNotes.push_back(ReadAreaNote(jn, sWhere)); });
     DWORD nWidth = 0, nHeight = 0, nExploredRows = 0;
     f.Int("width", nWidth);
     f.Int("height", nHeight);

@@ -480,6 +480,28 @@ foreach(sTest IN LISTS lEndToEndTests)
   endif()
 endforeach()
 
+# The start area's own life and the debug keys on an X display (RunPeriphery1.sh): the torch and
+# the fountain by day, the fountain gone at night, the red flash and the trigger outlines, the
+# position, sequence, armour-level and surge lines, a forced chat of the hero and the mage, the
+# mage's dump, her death with its grey portrait and the hero's reaction, the area map, the quick
+# save's sounds, statics and merged note read by SaveProbe, the disc-swap overlay while DMAR03's
+# archive is missing from disc 2; SIGTERM. Under the thread checker the short form (steps 1 to 5
+# and 7: the statics drawn while the game loop advances them, the debug keys, the banter and the
+# death reaction on the game loop against the main thread's frames and portraits).
+if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
+  add_test(NAME TKMain.e2e.xvfb.periphery1 COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunPeriphery1.sh)
+  set_tests_properties(TKMain.e2e.xvfb.periphery1 PROPERTIES LABELS "game;e2e;xvfb;areas" COST 200 TIMEOUT 900
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-periphery1;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+  if(TAVREL_TSAN)
+    set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe xkeyhold saveprobe)
+    add_test(NAME TKMain.tsan.periphery1 COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunPeriphery1.sh)
+    set_tests_properties(TKMain.tsan.periphery1 PROPERTIES LABELS "game;e2e;tsan;areas" COST 200 TIMEOUT 900
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-periphery1;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;STEPS=1 2 3 4 5 7;${TAVREL_TSAN_OPTIONS}")
+  endif()
+endif()
+
 # The weather of the menagerie field on an X display (RunPeriphery2.sh): +newgame, the console's
 # MoveToArea("DMAR03"), rain darkening the view and falling over it (also one screen right), snow
 # drifting, the clear sky's full tint, a quick save in the rain read by SaveProbe and the rain
