@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "BenchAreaScene.h"
 #include "BenchRatios.h"
 #include "BmpBuilder.h"
 #include "CGameArea.h"
@@ -99,17 +100,13 @@ public:
             return;
         }
         m_bed.Frame();
-        const COmnara& view = m_bed.Area().m_cOmnara;
-        const LONG nLeft = view.nCurrentX + 40;
-        const LONG nTop = view.nCurrentY + 70;
-        const LONG nStepX = (view.rViewPort.Width() - 80) / 7;
-        const LONG nStepY = (view.rViewPort.Height() - 90) / 4;
+        const std::vector<CPoint> aGrid = BenchViewGrid(m_bed.Area().m_cOmnara, kStatics, 70, 90);
         for (int n = 0; n < kStatics; n++) {
             CAreaFileStatic r {};
             const std::string sName = "ZZBST" + std::to_string(n);
             memcpy(r.m_scriptName, sName.c_str(), sName.size());
-            r.m_posX = static_cast<WORD>(nLeft + (n % 8) * nStepX);
-            r.m_posY = static_cast<WORD>(nTop + (n / 8) * nStepY);
+            r.m_posX = static_cast<WORD>(aGrid[static_cast<size_t>(n)].x);
+            r.m_posY = static_cast<WORD>(aGrid[static_cast<size_t>(n)].y);
             r.m_schedule = 0xFFFFFF;
             memcpy(r.m_animation, kStaticBam, strlen(kStaticBam));
             r.m_dwFlags = CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FIRST_FRAME;
@@ -154,15 +151,7 @@ public:
 
 CStaticScene* StaticScene(benchmark::State& state)
 {
-    static CStaticScene* s_pScene = nullptr;
-    if (s_pScene == nullptr) {
-        s_pScene = new CStaticScene;
-    }
-    if (!s_pScene->Ready()) {
-        state.SkipWithError("the statics were not made");
-        return nullptr;
-    }
-    return s_pScene;
+    return KeptBenchScene<CStaticScene>(state, "the statics were not made");
 }
 
 void BM_StaticRender(benchmark::State& state)
@@ -173,15 +162,9 @@ void BM_StaticRender(benchmark::State& state)
     }
     CGameArea& area = pScene->m_bed.Area();
     CVidMode* pMode = pScene->m_bed.Mode();
-    // Each static must really draw.
-    for (CGameStatic* p : pScene->m_aStatics) {
-        pScene->m_bed.World().FillBackSurface(3);
-        const VidRef::Image before = pScene->m_bed.BackSurface();
-        p->Render(&area, pMode, CVIDOMN_SURFACE_BACK);
-        if (pScene->m_bed.BackSurface().aBytes == before.aBytes) {
-            state.SkipWithError("a static drew nothing");
-            return;
-        }
+    if (!EachBenchObjectDraws(pScene->m_bed, pScene->m_aStatics)) {
+        state.SkipWithError("a static drew nothing");
+        return;
     }
     for (auto _ : state) {
         for (CGameStatic* p : pScene->m_aStatics) {
@@ -198,15 +181,8 @@ BOOL DrawStaticCell(COmnara& view, CVidCell& cell, const CPoint& pt)
     if (!cell.GetCurrentCenterPoint(c, FALSE) || !cell.GetCurrentFrameSize(size, FALSE)) {
         return FALSE;
     }
-    RECT rFx = { 0, 0, size.cx, size.cy };
-    const RECT rArea = { pt.x - c.x, pt.y - c.y, pt.x - c.x + size.cx, pt.y - c.y + size.cy };
-    if (!view.FXPrep(&rFx, kStaticFlags, CVIDOMN_SURFACE_BACK, &pt, &c) || !view.FXLock(&rFx, kStaticFlags)) {
-        return FALSE;
-    }
-    const BOOL bRendered = view.FXRender(&cell, c.x, c.y, kStaticFlags, 0);
-    view.FXRenderClippingPolys(pt.x, pt.y, 0, &c, &rArea, 0, kStaticFlags);
-    view.FXUnlock(kStaticFlags, nullptr, nullptr);
-    return bRendered && view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pt.x, pt.y, c.x, c.y, kStaticFlags);
+    CVidCell* const apCells[1] = { &cell };
+    return DrawBenchCellsInFxBox(view, apCells, 1, pt, size, c, kStaticFlags, nullptr);
 }
 
 void BM_StaticCellsDirect(benchmark::State& state)
