@@ -225,7 +225,6 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
     const std::vector<POINT>* aShapes = FogShapes(n == 6);
     // The dark points of the cells of row `row` from col0 to col1, relative to (xBase, yBase).
     std::vector<POINT> aPoints;
-    aPoints.reserve(static_cast<size_t>(36) * map.m_nWidth);
     auto rowPoints = [&](LONG row, LONG col0, LONG col1, LONG xBase, LONG yBase) {
         aPoints.clear();
         const LONG y = ptOrigin.y + row * n - yBase;
@@ -319,6 +318,7 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
         pVidMode->BKUnlock();
         return TRUE;
     }
+    aPoints.reserve(static_cast<size_t>(36) * map.m_nWidth);
     const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL | 0x01;
     for (LONG top = rClip.top; top < rClip.bottom; top += CVIDOMN_FX_HEIGHT) {
         for (LONG left = rClip.left; left < rClip.right; left += CVIDOMN_FX_WIDTH) {
