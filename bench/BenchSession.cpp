@@ -538,11 +538,12 @@ BENCHMARK(BM_GameUnmarshalPlainLowerBound)->Unit(benchmark::kMicrosecond);
 //                              changes and 5 deletions, the dialog expiry), one CheckSignal over
 //                              the six slots, the lock watch and the pause counter
 //   BM_SessionTickReference/6  plain code reading the same bytes with the same checks, applying
-//                              the same changes to arrays and building the same bodies into byte
-//                              vectors; a control change also hands the creature over as the
-//                              game does (its remote ids, its last-update record cleared for a
-//                              full update, its last miscellaneous slot looked at, its dialog
-//                              state), in a plain record of each creature
+//                              the same changes to arrays (the mappings hashed by object id) and
+//                              writing the same bodies into messages of their size; a control
+//                              change also hands the creature over as the game does (its remote
+//                              ids, its last-update record cleared for a full update, its last
+//                              miscellaneous slot looked at, its dialog state), in a plain record
+//                              of each creature
 //
 // The host runs the full game (6 party members, 20 global creatures, 12 areas). Between ticks,
 // outside the timing, the tick's changes are undone: the control changes' new mappings, the
