@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAreaScene.h"
 #include "BenchRatios.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
@@ -52,15 +53,7 @@ public:
             return;
         }
         m_bed.Frame();
-        // Eight columns of five piles spread over the part of the area the viewport shows (the
-        // viewport is narrower than the window): a pile outside it draws nothing.
-        const COmnara& view = m_bed.Area().m_cOmnara;
-        const LONG nLeft = view.nCurrentX + 40;
-        const LONG nTop = view.nCurrentY + 60;
-        const LONG nStepX = (view.rViewPort.Width() - 80) / 7;
-        const LONG nStepY = (view.rViewPort.Height() - 80) / 4;
-        for (int n = 0; n < kPiles; n++) {
-            const CPoint pt(nLeft + (n % 8) * nStepX, nTop + (n / 8) * nStepY);
+        for (const CPoint& pt : BenchViewGrid(m_bed.Area().m_cOmnara, kPiles, 60, 80)) {
             CGameContainer* pPile
                 = CGameContainer::CreatePile(&m_bed.Area(), CRect(pt.x - 8, pt.y - 6, pt.x + 8, pt.y + 6));
             if (pPile == nullptr) {
@@ -99,19 +92,10 @@ public:
     CVidCell m_aCells[kPileIcons];
 };
 
-// Built at the first entry that needs it and kept to the program's end, as the program's other
-// scenes are.
+// Kept to the program's end, as the program's other scenes are.
 CPileScene* PileScene(benchmark::State& state)
 {
-    static CPileScene* s_pScene = nullptr;
-    if (s_pScene == nullptr) {
-        s_pScene = new CPileScene;
-    }
-    if (!s_pScene->Ready()) {
-        state.SkipWithError("the piles were not made");
-        return nullptr;
-    }
-    return s_pScene;
+    return KeptBenchScene<CPileScene>(state, "the piles were not made");
 }
 
 void BM_PileRender(benchmark::State& state)
@@ -122,15 +106,9 @@ void BM_PileRender(benchmark::State& state)
     }
     CGameArea& area = pScene->m_bed.Area();
     CVidMode* pMode = pScene->m_bed.Mode();
-    // Each pile must really draw.
-    for (CGameContainer* p : pScene->m_aPiles) {
-        pScene->m_bed.World().FillBackSurface(3);
-        const VidRef::Image before = pScene->m_bed.BackSurface();
-        p->Render(&area, pMode, CVIDOMN_SURFACE_BACK);
-        if (pScene->m_bed.BackSurface().aBytes == before.aBytes) {
-            state.SkipWithError("a pile drew nothing");
-            return;
-        }
+    if (!EachBenchObjectDraws(pScene->m_bed, pScene->m_aPiles)) {
+        state.SkipWithError("a pile drew nothing");
+        return;
     }
     for (auto _ : state) {
         for (CGameContainer* p : pScene->m_aPiles) {
@@ -144,19 +122,9 @@ BENCHMARK(BM_PileRender);
 // three (one sprite), so the box is the frame's.
 BOOL DrawPileCells(COmnara& view, CVidCell* pCells, const CPoint& pt, const CSize& size, const CPoint& centre)
 {
-    RECT rFx = { 0, 0, size.cx, size.cy };
-    const RECT rArea
-        = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + size.cx, pt.y - centre.y + size.cy };
-    if (!view.FXPrep(&rFx, kPileFlags, CVIDOMN_SURFACE_BACK, &pt, &centre) || !view.FXLock(&rFx, kPileFlags)) {
-        return FALSE;
-    }
-    BOOL bRendered = TRUE;
-    for (int i = kPileIcons - 1; i >= 0; i--) {
-        bRendered = view.FXRender(&pCells[i], centre.x, centre.y, kPileFlags, 0) && bRendered;
-    }
-    view.FXRenderClippingPolys(pt.x, pt.y, 0, &centre, &rArea, 0, kPileFlags);
-    view.FXUnlock(kPileFlags, nullptr, &centre);
-    return bRendered && view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pt.x, pt.y, centre.x, centre.y, kPileFlags);
+    static_assert(kPileIcons == 3, "the three icons of a pile");
+    CVidCell* const apCells[kPileIcons] = { &pCells[0], &pCells[1], &pCells[2] };
+    return DrawBenchCellsInFxBox(view, apCells, kPileIcons, pt, size, centre, kPileFlags, &centre);
 }
 
 void BM_PileCellsDirect(benchmark::State& state)

@@ -538,8 +538,12 @@ BENCHMARK(BM_GameUnmarshalPlainLowerBound)->Unit(benchmark::kMicrosecond);
 //                              changes and 5 deletions, the dialog expiry), one CheckSignal over
 //                              the six slots, the lock watch and the pause counter
 //   BM_SessionTickReference/6  plain code reading the same bytes with the same checks, applying
-//                              the same changes to arrays and building the same bodies into byte
-//                              vectors
+//                              the same changes to arrays (the mappings hashed by object id) and
+//                              writing the same bodies into messages of their size; a control
+//                              change also hands the creature over as the game does (its remote
+//                              ids, its last-update record cleared for a full update, its last
+//                              miscellaneous slot looked at, its dialog state), in a plain record
+//                              of each creature
 //
 // The host runs the full game (6 party members, 20 global creatures, 12 areas). Between ticks,
 // outside the timing, the tick's changes are undone: the control changes' new mappings, the
@@ -660,11 +664,41 @@ struct SPlainMapping {
     DWORD nPlayer, nObject;
     LONG nLocal;
 };
+// What a creature keeps of its last update, cleared for a full one at a hand-over.
+struct SPlainLastUpdate {
+    DWORD* pPath = nullptr;
+    DWORD* pIcons = nullptr;
+    WORD nPath = 0, nPathIndex = 0;
+    LONG nDestX = 0, nDestY = 0;
+    BYTE nMoveRate = 0, nSequence = 0;
+    LONG nX = 0, nY = 0;
+    SHORT nDirection = 0;
+    DWORD dwState = 0;
+    SHORT nHitPoints = 0, nStat1 = 0;
+    WORD aStats[5] = {};
+    WORD nIcons = 0;
+    BYTE aAllegiance[5] = {};
+    std::string sAreaName;
+    BYTE nLevelUpNotice = 0, nConHPBonus = 0;
+    BYTE aBytes[6] = {};
+    BOOL bForceFull = FALSE;
+};
+// A creature as a hand-over changes it.
+struct SPlainHandedCreature {
+    DWORD nRemotePlayer = 0, nRemoteObject = 0;
+    SPlainLastUpdate last;
+    const void* pLastMiscItem = nullptr;
+    LONG nDialogB = 0, nDialogC = 0;
+    BOOL bPortraitRedraw = FALSE;
+};
 struct SPlainSession {
     DWORD aPlayers[CTavrelMessage::MAX_PLAYERS] = {};
     std::string aNames[CTavrelMessage::MAX_PLAYERS];
     SPlainProgress aProgress[CTavrelMessage::MAX_PLAYERS];
-    std::vector<SPlainMapping> aMappings;
+    // The mappings hashed by the remote object id; the latest of a pair is the last in its bucket.
+    static constexpr size_t MAPPING_BUCKETS = 64;
+    std::vector<SPlainMapping> aMappings[MAPPING_BUCKETS];
+    std::vector<SPlainHandedCreature> aCreatures; // by the mappings' local numbers
     std::vector<SPlainChange> aChanges;
     std::vector<std::pair<DWORD, DWORD>> aDeletions;
     BYTE aSignalSlot[CTavrelMessage::SIGNAL_QUEUE_SIZE] = {};
@@ -681,17 +715,52 @@ struct SPlainSession {
     std::vector<std::pair<std::string, Bytes>> aSends;
 };
 
+void WriteLong(BYTE* p, DWORD n)
+{
+    for (int i = 0; i < 4; i++) {
+        p[i] = static_cast<BYTE>(n >> (8 * i));
+    }
+}
+
 DWORD ReadLong(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+
+void PlainAddMapping(SPlainSession& s, DWORD nPlayer, DWORD nObject, LONG nLocal)
+{
+    s.aMappings[nObject % SPlainSession::MAPPING_BUCKETS].push_back({ nPlayer, nObject, nLocal });
+}
 
 BOOL PlainFindMapping(const SPlainSession& s, DWORD nPlayer, DWORD nObject, LONG* pLocal)
 {
-    for (auto it = s.aMappings.rbegin(); it != s.aMappings.rend(); ++it) {
+    const std::vector<SPlainMapping>& bucket = s.aMappings[nObject % SPlainSession::MAPPING_BUCKETS];
+    for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
         if (it->nPlayer == nPlayer && it->nObject == nObject) {
             *pLocal = it->nLocal;
             return TRUE;
         }
     }
     return FALSE;
+}
+
+// The creature's hand-over to (nPlayer, nObject): its ids, a full update next, its last
+// miscellaneous slot (empty here, so that it keeps nothing to take) and its dialog state.
+void PlainHandOver(SPlainSession& s, LONG nLocal, DWORD nPlayer, DWORD nObject)
+{
+    if (nLocal < 0 || static_cast<size_t>(nLocal) >= s.aCreatures.size()) {
+        return;
+    }
+    SPlainHandedCreature& c = s.aCreatures[static_cast<size_t>(nLocal)];
+    c.nRemotePlayer = nPlayer;
+    c.nRemoteObject = nObject;
+    delete[] c.last.pPath;
+    delete[] c.last.pIcons;
+    c.last = SPlainLastUpdate {};
+    c.last.bForceFull = TRUE;
+    if (c.pLastMiscItem != nullptr) {
+        c.pLastMiscItem = nullptr;
+    }
+    c.nDialogB = 0;
+    c.nDialogC = 1;
+    c.bPortraitRedraw = TRUE;
 }
 
 void PlainDispatch(SPlainSession& s, int nSlot, const Bytes& m)
@@ -722,7 +791,8 @@ void PlainDispatch(SPlainSession& s, int nSlot, const Bytes& m)
         if (!PlainFindMapping(s, ReadLong(&m[3]), ReadLong(&m[7]), &nLocal)) {
             return;
         }
-        s.aMappings.push_back({ ReadLong(&m[11]), ReadLong(&m[15]), nLocal });
+        PlainAddMapping(s, ReadLong(&m[11]), ReadLong(&m[15]), nLocal);
+        PlainHandOver(s, nLocal, ReadLong(&m[11]), ReadLong(&m[15]));
         s.aChanges.push_back({ ReadLong(&m[3]), ReadLong(&m[7]), ReadLong(&m[11]), ReadLong(&m[15]), 0 });
     } else if (m[1] == 'S' && m[2] == 'S') {
         if (m.size() != 5 || m[3] != CTavrelMessage::SIGNAL_SERVER
@@ -761,25 +831,40 @@ void PlainTick(SPlainSession& s, std::deque<std::pair<int, Bytes>>& aWaiting)
         (void)id;
     }
     s.aDeparted.clear();
+    // Each body is written into a message of its size.
     if (!s.aChanges.empty()) {
-        Bytes body { 0, 0, static_cast<BYTE>(s.aChanges.size()), static_cast<BYTE>(s.aChanges.size() >> 8) };
+        Bytes m(3 + 4 + 17 * s.aChanges.size());
+        BYTE* p = m.data();
+        *p++ = 0xFF;
+        *p++ = 'O';
+        *p++ = 'C';
+        *p++ = 0;
+        *p++ = 0;
+        *p++ = static_cast<BYTE>(s.aChanges.size());
+        *p++ = static_cast<BYTE>(s.aChanges.size() >> 8);
         for (const SPlainChange& c : s.aChanges) {
-            PutLong(body, c.nOldPlayer);
-            PutLong(body, c.nOldObject);
-            PutLong(body, c.nNewPlayer);
-            PutLong(body, c.nNewObject);
-            body.push_back(c.bLocal);
+            WriteLong(p, c.nOldPlayer);
+            WriteLong(p + 4, c.nOldObject);
+            WriteLong(p + 8, c.nNewPlayer);
+            WriteLong(p + 12, c.nNewObject);
+            p[16] = c.bLocal;
+            p += 17;
         }
-        Bytes m { 0xFF, 'O', 'C' };
-        m.insert(m.end(), body.begin(), body.end());
         s.aSends.emplace_back(std::string(), std::move(m));
         s.aChanges.clear();
     }
     if (!s.aDeletions.empty()) {
-        Bytes m { 0xFF, 'O', 'D', static_cast<BYTE>(s.aDeletions.size()), static_cast<BYTE>(s.aDeletions.size() >> 8) };
+        Bytes m(5 + 8 * s.aDeletions.size());
+        BYTE* p = m.data();
+        *p++ = 0xFF;
+        *p++ = 'O';
+        *p++ = 'D';
+        *p++ = static_cast<BYTE>(s.aDeletions.size());
+        *p++ = static_cast<BYTE>(s.aDeletions.size() >> 8);
         for (const auto& d : s.aDeletions) {
-            PutLong(m, d.first);
-            PutLong(m, d.second);
+            WriteLong(p, d.first);
+            WriteLong(p + 4, d.second);
+            p += 8;
         }
         s.aSends.emplace_back(std::string(), std::move(m));
         s.aDeletions.clear();
@@ -892,9 +977,14 @@ void BM_SessionTickReference(benchmark::State& state)
         s.aNames[n] = "P" + std::to_string(n);
     }
     for (const LONG id : scene.aGlobals) {
-        s.aMappings.push_back({ SESSION_HOST, static_cast<DWORD>(id), id });
+        // The plain records number their creatures from 0.
+        PlainAddMapping(s, SESSION_HOST, static_cast<DWORD>(id), static_cast<LONG>(s.aCreatures.size()));
+        s.aCreatures.emplace_back();
     }
-    const size_t nMappings = s.aMappings.size();
+    size_t aMappingCounts[SPlainSession::MAPPING_BUCKETS];
+    for (size_t n = 0; n < SPlainSession::MAPPING_BUCKETS; n++) {
+        aMappingCounts[n] = s.aMappings[n].size();
+    }
     size_t nTicks = 0;
     std::deque<std::pair<int, Bytes>> aWaiting;
     for (auto _ : state) {
@@ -905,7 +995,8 @@ void BM_SessionTickReference(benchmark::State& state)
             const DWORD id = static_cast<DWORD>(scene.aGlobals[static_cast<size_t>(n)]);
             LONG nLocal = -1;
             if (PlainFindMapping(s, SESSION_HOST, id, &nLocal)) {
-                s.aMappings.push_back({ SessionPlayer(1 + n % 5), static_cast<DWORD>(600 + n), nLocal });
+                PlainAddMapping(s, SessionPlayer(1 + n % 5), static_cast<DWORD>(600 + n), nLocal);
+                PlainHandOver(s, nLocal, SessionPlayer(1 + n % 5), static_cast<DWORD>(600 + n));
                 s.aChanges.push_back({ SESSION_HOST, id, SessionPlayer(1 + n % 5), static_cast<DWORD>(600 + n), 0 });
             }
         }
@@ -921,7 +1012,9 @@ void BM_SessionTickReference(benchmark::State& state)
             state.SkipWithError("a plain tick did not send 3 messages");
         }
         s.aSends.clear();
-        s.aMappings.resize(nMappings);
+        for (size_t n = 0; n < SPlainSession::MAPPING_BUCKETS; n++) {
+            s.aMappings[n].resize(aMappingCounts[n]);
+        }
         s.nSignalStart = s.nSignalEnd = 0;
         state.ResumeTiming();
     }

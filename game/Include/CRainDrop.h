@@ -18,6 +18,9 @@ public:
     // ACCELERATION while it is below MAX_SIDEWAYS, and the drop moves only while the world clock
     // runs and nothing holds the world. CPARTICLE_STATE_*: 0 moving, 1 landed, 2 finished.
     SHORT AIUpdate(const CRect& rOld, const CRect& rNew);
+    // The same step with the world's motion given (WeatherParticles::WorldMoves, which a storm
+    // asks once for all its drops of a tick).
+    SHORT AIUpdate(const CRect& rOld, const CRect& rNew, BOOL bWorldMoves);
     // Stores the colour and draws the drop as a line into the locked back surface.
     BOOL Render(CVidMode* pMode, const CRect& rClip, COLORREF rgbColor);
     // Puts the drop back, still, at (x, y) and height z (1/1024 pixel), with its bounce back.

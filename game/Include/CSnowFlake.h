@@ -17,6 +17,8 @@ public:
     // One step between the view at the last update (rOld) and now (rNew), in area pixels, as
     // CRainDrop::AIUpdate; a step in the air counts towards the sway period.
     SHORT AIUpdate(const CRect& rOld, const CRect& rNew);
+    // The same step with the world's motion given, as CRainDrop's.
+    SHORT AIUpdate(const CRect& rOld, const CRect& rNew, BOOL bWorldMoves);
     // Stores the colour and draws the flake as dots into the locked back surface.
     BOOL Render(CVidMode* pMode, const CRect& rClip, COLORREF rgbColor);
     // Puts the flake back at (x, y) and height z (1/1024 pixel); its motion stays as it was.

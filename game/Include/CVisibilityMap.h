@@ -78,6 +78,10 @@ public:
     // row and column the missing corners copy corner 0). A tile outside the grid is a broken
     // invariant.
     BYTE GetTileCode(LONG nTile) const;
+    // The codes of tiles nCol0 to nCol1 - 1 of row nRow, as GetTileCode gives them, into pCodes
+    // (nCol1 - nCol0 entries); each tile is read once for the row. A row or column outside the
+    // grid is a broken invariant.
+    void GetRowTileCodes(LONG nRow, LONG nCol0, LONG nCol1, BYTE* pCodes) const;
     // The codes of the 2 x 2 tiles of block nBlock (one 64 x 64 tile of the area's tile map),
     // under m_lock; entries whose tile lies outside the grid keep what the caller put there.
     void GetTileCodes(SHORT nBlock, BYTE codes[4]);

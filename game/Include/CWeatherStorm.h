@@ -106,7 +106,8 @@ public:
     }
 
     // One step of every particle while the visible area allows weather; a finished particle is
-    // reseeded above the view.
+    // reseeded above the view. Whether the world moves is asked once for the tick, so that every
+    // particle of a tick gets the same answer.
     void AIUpdate()
     {
         CGameArea* pArea = WeatherParticles::WeatherArea();
@@ -120,8 +121,9 @@ public:
         }
         const CRect rSeed(rNow.left, static_cast<INT>(static_cast<int64_t>(rNow.top) * 4 / 3), rNow.right,
             static_cast<INT>(static_cast<int64_t>(rNow.bottom) * 4 / 3));
+        const BOOL bWorldMoves = WeatherParticles::WorldMoves();
         for (INT n = 0; n < PARTICLES; n++) {
-            if (m_pParticles[n].AIUpdate(m_rLastView, rNow) == CPARTICLE_STATE_DEAD) {
+            if (m_pParticles[n].AIUpdate(m_rLastView, rNow, bWorldMoves) == CPARTICLE_STATE_DEAD) {
                 ReseedLocked(m_pParticles[n], rSeed);
             }
         }

@@ -11,11 +11,19 @@ CRainDrop::CRainDrop()
 
 SHORT CRainDrop::AIUpdate(const CRect& rOld, const CRect& rNew)
 {
-    WeatherParticles::WrapIntoView(*this, rOld, rNew);
+    return AIUpdate(rOld, rNew, WeatherParticles::WorldMoves());
+}
+
+SHORT CRainDrop::AIUpdate(const CRect& rOld, const CRect& rNew, BOOL bWorldMoves)
+{
+    // A view that did not move wraps nothing.
+    if (rOld != rNew) {
+        WeatherParticles::WrapIntoView(*this, rOld, rNew);
+    }
     if (m_nVX < MAX_SIDEWAYS) {
         m_nVX += ACCELERATION;
     }
-    if (!WeatherParticles::WorldMoves()) {
+    if (!bWorldMoves) {
         return CPARTICLE_STATE_FLYING;
     }
     return Update();

@@ -19,8 +19,15 @@ CSnowFlake::CSnowFlake()
 
 SHORT CSnowFlake::AIUpdate(const CRect& rOld, const CRect& rNew)
 {
-    WeatherParticles::WrapIntoView(*this, rOld, rNew);
-    if (!WeatherParticles::WorldMoves()) {
+    return AIUpdate(rOld, rNew, WeatherParticles::WorldMoves());
+}
+
+SHORT CSnowFlake::AIUpdate(const CRect& rOld, const CRect& rNew, BOOL bWorldMoves)
+{
+    if (rOld != rNew) {
+        WeatherParticles::WrapIntoView(*this, rOld, rNew);
+    }
+    if (!bWorldMoves) {
         return CPARTICLE_STATE_FLYING;
     }
     const SHORT nResult = Update();

@@ -503,6 +503,24 @@ void CVisibilityMap::Unmarshal(const BYTE* pData, DWORD nData)
 
 // ---- tile codes ---------------------------------------------------------------------------------
 
+namespace {
+
+// A corner's two bits at corner 0's places: 0x10 seen by nobody, 0x01 not explored.
+inline unsigned VisibilityCornerBits(WORD c)
+{
+    return ((c & CVisibilityMap::TILE_SEEN) == 0 ? 0x10u : 0u) | ((c & CVisibilityMap::TILE_EXPLORED) == 0 ? 0x01u : 0u);
+}
+
+// The code of the four corner values (tile, below, below right, right): corner k's bits shifted
+// by k.
+inline BYTE VisibilityCornerCode(WORD c0, WORD c1, WORD c2, WORD c3)
+{
+    return static_cast<BYTE>(VisibilityCornerBits(c0) | (VisibilityCornerBits(c1) << 1)
+        | (VisibilityCornerBits(c2) << 2) | (VisibilityCornerBits(c3) << 3));
+}
+
+} // namespace
+
 BYTE CVisibilityMap::GetTileCode(LONG nTile) const
 {
     TESSEL_ASSERT_MSG(m_pMap != nullptr && nTile >= 0 && nTile < (m_nWidth * m_nHeight),
@@ -510,21 +528,40 @@ BYTE CVisibilityMap::GetTileCode(LONG nTile) const
     const LONG nColumn = nTile % m_nWidth;
     const BOOL bLastRow = nTile + m_nWidth >= m_nWidth * m_nHeight;
     const BOOL bLastColumn = nColumn == m_nWidth - 1;
-    WORD corners[4];
-    corners[0] = m_pMap[nTile].load(std::memory_order_relaxed);
-    corners[1] = bLastRow ? corners[0] : m_pMap[nTile + m_nWidth].load(std::memory_order_relaxed);
-    corners[2] = (bLastRow || bLastColumn) ? corners[0] : m_pMap[nTile + m_nWidth + 1].load(std::memory_order_relaxed);
-    corners[3] = bLastColumn ? corners[0] : m_pMap[nTile + 1].load(std::memory_order_relaxed);
-    BYTE code = 0;
-    for (INT k = 0; k < 4; k++) {
-        if ((corners[k] & TILE_SEEN) == 0) {
-            code = static_cast<BYTE>(code | (0x10 << k));
-        }
-        if ((corners[k] & TILE_EXPLORED) == 0) {
-            code = static_cast<BYTE>(code | (0x01 << k));
-        }
+    const WORD c0 = m_pMap[nTile].load(std::memory_order_relaxed);
+    const WORD c1 = bLastRow ? c0 : m_pMap[nTile + m_nWidth].load(std::memory_order_relaxed);
+    const WORD c2 = (bLastRow || bLastColumn) ? c0 : m_pMap[nTile + m_nWidth + 1].load(std::memory_order_relaxed);
+    const WORD c3 = bLastColumn ? c0 : m_pMap[nTile + 1].load(std::memory_order_relaxed);
+    return VisibilityCornerCode(c0, c1, c2, c3);
+}
+
+void CVisibilityMap::GetRowTileCodes(LONG nRow, LONG nCol0, LONG nCol1, BYTE* pCodes) const
+{
+    TESSEL_ASSERT_MSG(m_pMap != nullptr && nRow >= 0 && nRow < m_nHeight && nCol0 >= 0 && nCol1 <= m_nWidth,
+        "nRow >= 0 && nRow < m_nHeight && nCol0 >= 0 && nCol1 <= m_nWidth");
+    if (m_pMap == nullptr || nRow < 0 || nRow >= m_nHeight || nCol0 < 0 || nCol1 > m_nWidth) {
+        return;
     }
-    return code;
+    const std::atomic<WORD>* pRow = m_pMap + static_cast<ptrdiff_t>(nRow) * m_nWidth;
+    const std::atomic<WORD>* pBelow = pRow + m_nWidth;
+    // The last row's tiles have no row below: their lower corners copy corner 0, as the last
+    // column's right ones do. Each tile's bits are worked out once: a tile's right and
+    // below-right corners are the next tile's own and below corners.
+    const BOOL bLastRow = nRow == m_nHeight - 1;
+    if (nCol0 >= nCol1) {
+        return;
+    }
+    unsigned nTile = VisibilityCornerBits(pRow[nCol0].load(std::memory_order_relaxed));
+    unsigned nBelow = bLastRow ? nTile : VisibilityCornerBits(pBelow[nCol0].load(std::memory_order_relaxed));
+    for (LONG col = nCol0; col < nCol1; col++) {
+        const BOOL bLastColumn = col == m_nWidth - 1;
+        const unsigned nRight = bLastColumn ? nTile : VisibilityCornerBits(pRow[col + 1].load(std::memory_order_relaxed));
+        const unsigned nBelowRight
+            = (bLastRow || bLastColumn) ? nTile : VisibilityCornerBits(pBelow[col + 1].load(std::memory_order_relaxed));
+        pCodes[col - nCol0] = static_cast<BYTE>(nTile | (nBelow << 1) | (nBelowRight << 2) | (nRight << 3));
+        nTile = nRight;
+        nBelow = bLastRow ? nRight : nBelowRight;
+    }
 }
 
 void CVisibilityMap::GetTileCodes(SHORT nBlock, BYTE codes[4])

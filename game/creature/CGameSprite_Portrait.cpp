@@ -184,8 +184,10 @@ void CGameSprite::RenderPortrait(const CPoint& pos, const CSize& size, BOOL /*bP
         rgbFrame = TimeLook(rgbFrame);
     }
 
-    // 8. The picture, clipped to the clip: grey when dead; white when hidden; otherwise red whole
-    // and then untinted over its top h - missing rows.
+    // 8. The picture, clipped to the clip: grey when dead; white when hidden; otherwise red over
+    // its bottom `missing` rows and untinted over the top h - missing rows. Both draws write every
+    // pixel of their rectangle, so the red one is cut to the rows the untinted one leaves (drawing
+    // it whole first and the untinted rows over it gives the same pixels).
     CRect rDraw;
     if (rDraw.IntersectRect(&rImage, &rClip)) {
         COLORREF rgbTint = TINT_HURT;
@@ -196,16 +198,22 @@ void CGameSprite::RenderPortrait(const CPoint& pos, const CSize& size, BOOL /*bP
         } else if (m_bDamageFlash) {
             rgbTint = RGB((120 + m_nDamageFlash) & 0xFF, 30, 30);
         }
-        m_bmpPortrait.SetTintColor(rgbTint);
-        m_bmpPortrait.Render(
-            CVIDOMN_SURFACE_BACK, rImage.left, rImage.top, rDraw, bDead ? FLAGS_DEAD : FLAGS_PICTURE, FALSE);
+        CRect rTinted = rDraw;
+        CRect rWholeDraw;
         if (!bDead) {
             const CRect rWhole(rImage.left, rImage.top, rImage.right, rImage.bottom - nMissing);
-            CRect rWholeDraw;
             if (rWholeDraw.IntersectRect(&rWhole, &rClip)) {
-                m_bmpPortrait.SetTintColor(TINT_WHOLE);
-                m_bmpPortrait.Render(CVIDOMN_SURFACE_BACK, rImage.left, rImage.top, rWholeDraw, FLAGS_PICTURE, FALSE);
+                rTinted.top = std::max<LONG>(rTinted.top, rWholeDraw.bottom);
             }
+        }
+        if (rTinted.top < rTinted.bottom) {
+            m_bmpPortrait.SetTintColor(rgbTint);
+            m_bmpPortrait.Render(
+                CVIDOMN_SURFACE_BACK, rImage.left, rImage.top, rTinted, bDead ? FLAGS_DEAD : FLAGS_PICTURE, FALSE);
+        }
+        if (!rWholeDraw.IsRectEmpty()) {
+            m_bmpPortrait.SetTintColor(TINT_WHOLE);
+            m_bmpPortrait.Render(CVIDOMN_SURFACE_BACK, rImage.left, rImage.top, rWholeDraw, FLAGS_PICTURE, FALSE);
         }
     }
 

@@ -3,6 +3,8 @@
 #include "CTavrelMessage.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "win32/Kernel.h"
@@ -133,14 +135,35 @@ constexpr bool KindsSorted()
 }
 static_assert(KindsSorted(), "the table of kinds must be sorted by type, then subtype");
 
+// Where each type's entries start in KINDS; entry 256 is the table's end. A message is looked up
+// among its type's few entries only.
+struct SKindIndex {
+    uint16_t aFirst[257];
+};
+
+constexpr SKindIndex MakeKindIndex()
+{
+    SKindIndex index {};
+    size_t i = 0;
+    for (unsigned nType = 0; nType <= 256; nType++) {
+        while (i < std::size(KINDS) && KINDS[i].nType < nType) {
+            i++;
+        }
+        index.aFirst[nType] = static_cast<uint16_t>(i);
+    }
+    return index;
+}
+
+constexpr SKindIndex KIND_INDEX = MakeKindIndex();
+
 const SKind* FindKind(BYTE nType, BYTE nSubtype)
 {
-    const auto* pEnd = std::end(KINDS);
-    const auto* p = std::lower_bound(
-        std::begin(KINDS), pEnd, nullptr, [nType, nSubtype](const SKind& k, std::nullptr_t) {
-            return k.nType < nType || (k.nType == nType && k.nSubtype < nSubtype);
-        });
-    return p != pEnd && p->nType == nType && p->nSubtype == nSubtype ? p : nullptr;
+    for (unsigned i = KIND_INDEX.aFirst[nType]; i < KIND_INDEX.aFirst[nType + 1u]; i++) {
+        if (KINDS[i].nSubtype == nSubtype) {
+            return &KINDS[i];
+        }
+    }
+    return nullptr;
 }
 
 // The requests served during a blocking wait, in the order they are served.

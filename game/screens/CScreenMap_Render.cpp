@@ -50,20 +50,37 @@ BOOL FogPointDrawn(BYTE nCode, LONG n, LONG col, LONG row)
     }
 }
 
+// The dark pixels of one pixel row of a cell: columns begin to end - 1 (none when equal).
+struct SFogRun {
+    LONG begin;
+    LONG end;
+};
+
+constexpr LONG FOG_CELL_MAX = 6;
+
 // The dark points of a cell of each code, relative to its top-left, for cells of 3 and of 6
-// pixels (at most 36 each), worked out once.
+// pixels (at most 36 each), worked out once; and the same points row by row as runs (the dark
+// points of a row of every shape lie side by side).
 struct CFogShapes {
     std::vector<POINT> aShapes[2][16];
+    SFogRun aRuns[2][16][FOG_CELL_MAX] = {};
     CFogShapes()
     {
         for (int nSize = 0; nSize < 2; nSize++) {
             const LONG n = nSize == 0 ? 3 : 6;
             for (BYTE nCode = 0; nCode < 16; nCode++) {
                 for (LONG row = 0; row < n; row++) {
+                    SFogRun& run = aRuns[nSize][nCode][row];
                     for (LONG col = 0; col < n; col++) {
-                        if (FogPointDrawn(nCode, n, col, row)) {
-                            aShapes[nSize][nCode].push_back(POINT { col, row });
+                        if (!FogPointDrawn(nCode, n, col, row)) {
+                            continue;
                         }
+                        aShapes[nSize][nCode].push_back(POINT { col, row });
+                        TESSEL_ASSERT_MSG(run.begin == run.end || run.end == col, "one run a row");
+                        if (run.begin == run.end) {
+                            run.begin = col;
+                        }
+                        run.end = col + 1;
                     }
                 }
             }
@@ -71,11 +88,22 @@ struct CFogShapes {
     }
 };
 
+const CFogShapes& FogShapeTables()
+{
+    static const CFogShapes s_shapes;
+    return s_shapes;
+}
+
 // The shapes of one cell size, by code.
 const std::vector<POINT>* FogShapes(BOOL bDoubleSize)
 {
-    static const CFogShapes s_shapes;
-    return s_shapes.aShapes[bDoubleSize ? 1 : 0];
+    return FogShapeTables().aShapes[bDoubleSize ? 1 : 0];
+}
+
+// The runs of one cell size, by code and pixel row.
+const SFogRun (*FogRuns(BOOL bDoubleSize))[FOG_CELL_MAX]
+{
+    return FogShapeTables().aRuns[bDoubleSize ? 1 : 0];
 }
 
 } // namespace
@@ -197,7 +225,6 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
     const std::vector<POINT>* aShapes = FogShapes(n == 6);
     // The dark points of the cells of row `row` from col0 to col1, relative to (xBase, yBase).
     std::vector<POINT> aPoints;
-    aPoints.reserve(static_cast<size_t>(36) * map.m_nWidth);
     auto rowPoints = [&](LONG row, LONG col0, LONG col1, LONG xBase, LONG yBase) {
         aPoints.clear();
         const LONG y = ptOrigin.y + row * n - yBase;
@@ -215,25 +242,83 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
         col1 = std::min<LONG>(map.m_nWidth, (r.right - ptOrigin.x + n - 1) / n);
         row1 = std::min<LONG>(map.m_nHeight, (r.bottom - ptOrigin.y + n - 1) / n);
     };
-    // In memory the fog's points go straight onto the back surface: the FX surface's keyed copy
-    // would put the same values in the same places, as long as the fog's value is not the colour
-    // key itself (then the copy would leave them out, and so does the FX path below).
+    // In memory the fog goes straight onto the back surface: the FX surface's keyed copy would
+    // put the same values in the same places, as long as the fog's value is not the colour key
+    // itself (then the copy would leave them out, and so does the FX path below). The dark points
+    // of a pixel row, cell after cell, join into runs, each drawn as one horizontal line; the
+    // lines' clip is inclusive, so it ends one pixel short of the lock's right and bottom, which
+    // keeps exactly the points a point clip to the lock would keep.
     if (!Is3dAccelerated() && pVidMode->ConvertToSurfaceColor(rgbFog) != pVidMode->m_dwColorKey) {
         if (!pVidMode->BKLock(rClip)) {
             return TRUE;
         }
-        const RECT rLocal { 0, 0, rClip.right - rClip.left, rClip.bottom - rClip.top };
+        const RECT rLines { 0, 0, rClip.right - rClip.left - 1, rClip.bottom - rClip.top - 1 };
+        const auto aRuns = FogRuns(n == 6);
         LONG col0, row0, col1, row1;
         cellsOf(rClip, col0, row0, col1, row1);
-        for (LONG row = row0; row < row1; row++) {
-            rowPoints(row, col0, col1, rClip.left, rClip.top);
-            if (!aPoints.empty()) {
-                pVidMode->BKDrawPoints(aPoints.data(), static_cast<INT>(aPoints.size()), rLocal, rgbFog, FALSE);
+        // The cells of a row with dark points, a stretch of wholly dark cells as one.
+        struct SFogCells {
+            LONG col0;
+            LONG col1;
+            BYTE nCode;
+        };
+        unsigned nDarkCodes = 0; // the codes whose cells have dark points
+        for (unsigned nCode = 0; nCode < 16; nCode++) {
+            nDarkCodes |= aShapes[nCode].empty() ? 0u : 1u << nCode;
+        }
+        std::vector<SFogCells> aCells;
+        std::vector<BYTE> aCodes(static_cast<size_t>(std::max<LONG>(0, col1 - col0)));
+        aCells.reserve(aCodes.size());
+        for (LONG row = row0; row < row1 && col0 < col1; row++) {
+            map.GetRowTileCodes(row, col0, col1, aCodes.data());
+            aCells.clear();
+            for (LONG col = col0; col < col1; col++) {
+                const BYTE nCode = aCodes[static_cast<size_t>(col - col0)] & 0x0F;
+                if ((nDarkCodes & (1u << nCode)) == 0) {
+                    continue;
+                }
+                if (nCode == 0x0F && !aCells.empty() && aCells.back().nCode == 0x0F && aCells.back().col1 == col) {
+                    aCells.back().col1 = col + 1;
+                } else {
+                    aCells.push_back(SFogCells { col, col + 1, nCode });
+                }
+            }
+            const LONG yCell = ptOrigin.y + row * n - rClip.top;
+            const LONG xCells = ptOrigin.x - rClip.left;
+            for (LONG line = 0; line < n && !aCells.empty(); line++) {
+                const LONG y = yCell + line;
+                if (y < rLines.top || y > rLines.bottom) {
+                    continue;
+                }
+                LONG runBegin = 0;
+                LONG runEnd = 0;
+                for (const SFogCells& cells : aCells) {
+                    const SFogRun& run = aRuns[cells.nCode][line];
+                    if (run.begin == run.end) {
+                        continue;
+                    }
+                    // A stretch of dark cells is dark from its first cell's left to its last's right.
+                    const LONG begin = xCells + cells.col0 * n + run.begin;
+                    const LONG end = xCells + (cells.col1 - 1) * n + run.end;
+                    if (runEnd > runBegin && begin == runEnd) {
+                        runEnd = end;
+                        continue;
+                    }
+                    if (runEnd > runBegin) {
+                        pVidMode->BKDrawLine(runBegin, y, runEnd - 1, y, rLines, rgbFog);
+                    }
+                    runBegin = begin;
+                    runEnd = end;
+                }
+                if (runEnd > runBegin) {
+                    pVidMode->BKDrawLine(runBegin, y, runEnd - 1, y, rLines, rgbFog);
+                }
             }
         }
         pVidMode->BKUnlock();
         return TRUE;
     }
+    aPoints.reserve(static_cast<size_t>(36) * map.m_nWidth);
     const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL | 0x01;
     for (LONG top = rClip.top; top < rClip.bottom; top += CVIDOMN_FX_HEIGHT) {
         for (LONG left = rClip.left; left < rClip.right; left += CVIDOMN_FX_WIDTH) {

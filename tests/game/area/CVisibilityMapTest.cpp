@@ -2,6 +2,7 @@
 // bitmap and the tile codes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -387,11 +388,62 @@ TEST_F(CVisibilityMapTest, TileCodesReadFourCorners)
     EXPECT_EQ(last[3], 0xAA);
 }
 
+// A row's codes read at once equal the tile-by-tile codes on grids of every shape, whole rows and
+// parts of rows (the last column's and the last row's copied corners among them), with explored
+// and seen bits drawn at random.
+TEST_F(CVisibilityMapTest, RowTileCodesEqualTheTileCodes)
+{
+    const struct {
+        const char* szCase;
+        LONG nAreaX, nAreaY; // grid: x / 32 + 1 by y / 32 + 1
+    } cases[] = {
+        { "41 x 31", 1280, 960 },
+        { "one tile", 20, 20 },
+        { "one column", 20, 300 },
+        { "one row", 300, 20 },
+    };
+    std::srand(88);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        VisibilityTestArea area(c.nAreaX, c.nAreaY, 80, 80, 1);
+        area.Init();
+        CVisibilityMap& map = area.Map();
+        const LONG W = map.m_nWidth;
+        const LONG H = map.m_nHeight;
+        for (LONG n = 0; n < W * H; n++) {
+            const int r = std::rand();
+            // About half explored, a quarter seen (by slot 1 or 3).
+            map.m_pMap[n].store(static_cast<WORD>(((r & 1) ? 0x8000 : 0) | ((r & 6) == 6 ? 0x0001 : 0) | ((r & 6) == 2 ? 0x0004 : 0)));
+        }
+        const std::vector<std::pair<LONG, LONG>> aRanges = { { 0, W }, { 1, W }, { 0, W - 1 }, { W - 1, W }, { W / 2, W / 2 } };
+        for (LONG row = 0; row < H; row++) {
+            for (const auto& [c0, c1] : aRanges) {
+                if (c0 > c1 || c0 < 0) {
+                    continue;
+                }
+                std::vector<BYTE> aCodes(static_cast<size_t>(c1 - c0) + 1, 0xAA);
+                map.GetRowTileCodes(row, c0, c1, aCodes.data());
+                for (LONG col = c0; col < c1; col++) {
+                    EXPECT_EQ(aCodes[static_cast<size_t>(col - c0)], map.GetTileCode(row * W + col))
+                        << "row " << row << " column " << col << " of " << c0 << " to " << c1;
+                }
+                EXPECT_EQ(aCodes.back(), 0xAA) << "written past the range, row " << row;
+            }
+        }
+    }
+}
+
 TEST_F(CVisibilityMapTest, TileCodeOutsideTheGridIsABrokenInvariant)
 {
     VisibilityTestArea area(1280, 960, 80, 80, 1);
     area.Init();
     ExpectAssertion([&] { area.Map().GetTileCode(41 * 31); }, "nTile >= 0 && nTile < (m_nWidth * m_nHeight)");
+    ExpectAssertion(
+        [&] {
+            BYTE codes[42];
+            area.Map().GetRowTileCodes(31, 0, 41, codes);
+        },
+        "nRow >= 0 && nRow < m_nHeight");
     ExpectAssertion([&] { area.Map().Init(&area.Area()); }, "Msg: m_pMap == NULL");
 }
 

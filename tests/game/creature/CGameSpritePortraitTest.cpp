@@ -228,7 +228,18 @@ TEST_F(CGameSpritePortraitTest, TintFrameAndGrey)
     const RECT rAll = UI_SCREEN;
     // A clip whose last column and row are the frame's right and bottom sides.
     const RECT rTight { 0, 0, FRAME_X1, FRAME_Y1 };
+    // Clips across the picture's rows: through the line between the untinted and the red rows
+    // (at IMAGE_TOP + 30 at half health), and within either part alone.
+    const RECT rAcross { 0, IMAGE_TOP + 10, 640, IMAGE_TOP + 45 };
+    const RECT rRedOnly { 0, IMAGE_TOP + 40, 640, 480 };
+    const RECT rWholeOnly { 0, 0, 640, IMAGE_TOP + 20 };
     const SCase aCases[] = {
+        { "half, clipped across both parts", 5, TRUE, FALSE, FALSE, 0, 0, 0, FALSE, rAcross, RGB(120, 30, 30), FALSE,
+            30, 0 },
+        { "half, clipped to the red rows", 5, TRUE, FALSE, FALSE, 0, 0, 0, FALSE, rRedOnly, RGB(120, 30, 30), FALSE,
+            30, 0 },
+        { "half, clipped to the untinted rows", 5, TRUE, FALSE, FALSE, 0, 0, 0, FALSE, rWholeOnly, RGB(120, 30, 30),
+            FALSE, 30, 0 },
         { "whole, own colour, unselected", 10, TRUE, FALSE, FALSE, 0, 0, 0, FALSE, rAll, RGB(120, 30, 30), FALSE, 0, 0 },
         { "one of ten", 1, TRUE, FALSE, FALSE, 0, 0, 0, FALSE, rAll, RGB(120, 30, 30), FALSE, 54, 0 },
         { "half, own colour, selected", 5, TRUE, TRUE, FALSE, 0, 0, 0, FALSE, rAll, RGB(120, 30, 30), FALSE, 30,

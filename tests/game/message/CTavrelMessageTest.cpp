@@ -189,6 +189,24 @@ TEST_F(CTavrelMessageTest, DispatchDropsUnlistedKindsSilentlyAndLaterFamiliesWit
         EXPECT_EQ(CTavrelMessage::IsHandledBeforeReady(c.nType, c.nSubtype), c.bBeforeReady)
             << c.nType << c.nSubtype;
     }
+    // The table's first and last kinds, their neighbours and the letters at either end.
+    const struct {
+        BYTE nType;
+        BYTE nSubtype;
+        BOOL bKnown;
+    } aEdges[] = {
+        { 'A', '1', TRUE },
+        { 'A', '0', FALSE },
+        { '@', '1', FALSE },
+        { 'x', 'r', TRUE },
+        { 'x', 's', FALSE },
+        { 'y', 'r', FALSE },
+        { 0, 0, FALSE },
+        { 0xFF, 0xFF, FALSE },
+    };
+    for (const auto& c : aEdges) {
+        EXPECT_EQ(CTavrelMessage::IsKnownKind(c.nType, c.nSubtype), c.bKnown) << c.nType << c.nSubtype;
+    }
     EXPECT_TRUE(CTavrelMessage::IsHandledBeforeReady('M', 'S'));
     EXPECT_FALSE(CTavrelMessage::IsHandledBeforeReady('M', 'D'));
     // Too short to carry letters.

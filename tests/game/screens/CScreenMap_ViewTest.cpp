@@ -7,7 +7,9 @@
 // 200 x 150 at (100, 50) of panel 2 (at the screen's origin), so the picture's top-left is at
 // (150, 87). The area is 1066 x 800 pixels (34 x 26 visibility tiles of 3 map pixels each), the
 // world view 200 x 150.
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -503,6 +505,109 @@ TEST_F(CScreenMapViewTest, TheMapFogAndGreenRectangleOnTheBackSurface)
     Draw();
     const DWORD nLeft = Pixel(150, 87 + 9);
     EXPECT_GT((nLeft >> 8) & 0xFF, 0xC0u) << std::hex << nLeft;
+}
+
+// Whether point (col, row) of an n x n fog cell is dark for the low four bits of its tile code
+// (bit 0 the tile unexplored, 1 the one below, 2 below right, 3 right): two triangles, a corner
+// cut off, or the whole cell.
+bool FogDark(BYTE nCode, LONG n, LONG col, LONG row)
+{
+    switch (nCode & 0x0F) {
+    case 7:
+        return row >= col;
+    case 11:
+        return col + row < n;
+    case 13:
+        return col >= row;
+    case 14:
+        return col + row > n * n / 9;
+    case 15:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The fog pixel for pixel: inside the clip every pixel of the picture is the fog's colour where
+// its cell's code darkens it and what the explored map shows there elsewhere; outside the clip
+// nothing changes. The exploration is drawn at random, so that every code appears; the cells
+// overhang the picture's right and bottom edges, and the cut clips end inside cells.
+TEST_F(CScreenMapViewTest, TheFogFollowsTheCellRulesPixelForPixel)
+{
+    const struct {
+        const char* szCase;
+        BOOL bDoubleSize;
+        RECT rCut; // the clip, from the picture's top-left; all 0: the whole control
+    } cases[] = {
+        { "whole control", FALSE, { 0, 0, 0, 0 } },
+        { "cut clip", FALSE, { 4, 5, 61, 38 } },
+        { "double size", TRUE, { 0, 0, 0, 0 } },
+        { "double size, cut clip", TRUE, { 7, 2, 131, 95 } },
+    };
+    unsigned nSeed = 88;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        Stop();
+        Start(8, c.bDoubleSize);
+        // The world view's rectangle far off the map, so that only the picture and the fog show.
+        m_pView->m_rView = CRect(100000, 100000, 100200, 100150);
+        const LONG f = c.bDoubleSize ? 2 : 1;
+        const LONG n = 3 * f;
+        const CPoint origin = m_pView->GetMapOrigin();
+        const CRect rPicture(origin.x, origin.y, origin.x + std::min<LONG>(100 * f, 200), origin.y + std::min<LONG>(75 * f, 150));
+        const CRect rControl = m_pView->GetScreenRect();
+        const bool bWhole = c.rCut.right == 0;
+        const CRect rClip = bWhole ? rControl
+                                   : CRect(rPicture.left + c.rCut.left, rPicture.top + c.rCut.top,
+                                       rPicture.left + c.rCut.right, rPicture.top + c.rCut.bottom);
+        CRect rDirty;
+        rDirty.IntersectRect(&rClip, &rPicture);
+        const auto draw = [&] {
+            m_pBed->Fill(UiTestBed::SENTINEL);
+            m_pView->m_rClip = rClip;
+            m_pView->m_nRenderCount = 1;
+            m_pView->Render(TRUE);
+            m_pView->m_nRenderCount = 0;
+        };
+        CVisibilityMap& map = m_pArea->m_visibility;
+        map.ExploreAll();
+        draw();
+        std::vector<DWORD> aExplored;
+        for (LONG y = rControl.top; y < rControl.bottom; y++) {
+            for (LONG x = rControl.left; x < rControl.right; x++) {
+                aExplored.push_back(Pixel(x, y));
+            }
+        }
+        std::srand(nSeed++);
+        for (LONG t = 0; t < map.m_nWidth * map.m_nHeight; t++) {
+            map.m_pMap[t].store((std::rand() & 1) != 0 ? 0x8000 : 0);
+        }
+        draw();
+        const COLORREF rgbFog = g_pTessel->GetCurrentVideoMode()->ApplyBrightnessContrast(RGB(0x03, 0x01, 0x03));
+        const DWORD nFog = (GetRValue(rgbFog) << 16) | (GetGValue(rgbFog) << 8) | GetBValue(rgbFog);
+        int nWrong = 0;
+        int nDark = 0;
+        std::string sFirst;
+        size_t i = 0;
+        for (LONG y = rControl.top; y < rControl.bottom; y++) {
+            for (LONG x = rControl.left; x < rControl.right; x++, i++) {
+                DWORD nExpected = aExplored[i];
+                const LONG col = (x - origin.x) / n;
+                const LONG row = (y - origin.y) / n;
+                if (rDirty.PtInRect(CPoint(x, y)) && col < map.m_nWidth && row < map.m_nHeight
+                    && FogDark(map.GetTileCode(row * map.m_nWidth + col), n, (x - origin.x) % n, (y - origin.y) % n)) {
+                    nExpected = nFog;
+                    nDark++;
+                }
+                if (Pixel(x, y) != nExpected && nWrong++ == 0) {
+                    sFirst = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+            }
+        }
+        EXPECT_EQ(nWrong, 0) << "first at " << sFirst;
+        EXPECT_GT(nDark, 0);
+        EXPECT_LT(nDark, rDirty.Width() * rDirty.Height());
+    }
 }
 
 TEST_F(CScreenMapViewTest, DoubleSizeFogCellsAreSixPixels)
