@@ -171,6 +171,16 @@
 #                          go on; his click on the grass walks them there (both logs name the same
 #                          cells where each stands), his click on the open door closes it (his
 #                          member's 142 line) and the host's screenshot's doorway changes
+#     mplobby              host Ann on the X display (+maxplayers 3 keeps her lobby open; "Over
+#                          Confirm Everything=1", "Demo Party Gold=100"), client Bob headless:
+#                          the host's popup 1 withdraws Bob's permission 7 and grants it again,
+#                          popup 2 sets the importing option 1 (Bob's log tells each settings
+#                          change); slot 0's portrait opens the summary, whose class line is the
+#                          font's "Level 1 Fighter" (TEXTSTRIP); slot 3's ready box cleared, its
+#                          popup 3 removes DMBLADE (slot 3 empty and the party gold 100 -> 75 in
+#                          both logs); popup 1's kick of Bob and the question: Bob's start screen
+#                          shows the lost session, the host's lists no Bob; Bob ends at SIGTERM,
+#                          the host by the lobby's Leave and the start screen's Quit
 #     mpversion            a client at "Maximum Frame Rate=60" joins a host at 30: refused with
 #                          the version check's reason 3 naming both rates, its start screen shows
 #                          text 1614, and the host's lobby lists the player, then no longer
@@ -203,7 +213,8 @@
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
-# WORLDSHOTS, for opengl XPROBE, for record XPROBE, SAVEPROBE and RECORDSTRIP. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
+# WORLDSHOTS, for opengl XPROBE, for record XPROBE, SAVEPROBE and RECORDSTRIP, for mplobby XPROBE
+# and TEXTSTRIP. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
 # its Tavrel.ini (and Demo Archery=0 but in the effects case), and its own TMPDIR (the one-instance lock file lives there), so runs in
 # parallel never meet. With DEMOSET the set is copied from there instead of built. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
