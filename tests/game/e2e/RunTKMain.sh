@@ -1678,12 +1678,33 @@ PY
   # a kick's click is never sent twice: only the click that opens the first popup is sent again
   # while its line does not come (the lobby enables that button once the joining player's slots
   # are synchronised).
+  # Two presses within 32 pixels of each other and half a second apart are a double click, which
+  # the lobby's buttons do not take as a click: the point of a click on control CONTROL of panel
+  # PANEL (into PX, PY) is its centre, or, when that is that near the last click's point
+  # (LAST_X, LAST_Y), a point near an edge of the control that is not (a control too small for
+  # one is the caller's to keep apart).
+  LAST_X=-100 LAST_Y=-100
+  lobby_point() {
+    local aBox nX nY
+    read -r -a aBox <<<"$(lobby_at "$1" "$2" box)" || fail "no control $2 on ${CHU:-GUIMP}'s panel $1"
+    ((${#aBox[@]} == 4)) || fail "no control $2 on ${CHU:-GUIMP}'s panel $1"
+    PX=$(((aBox[0] + aBox[2]) / 2)) PY=$(((aBox[1] + aBox[3]) / 2))
+    near() { (($1 - LAST_X <= 32 && LAST_X - $1 <= 32 && $2 - LAST_Y <= 32 && LAST_Y - $2 <= 32)); }
+    near "$PX" "$PY" || return 0
+    for nX in $((aBox[0] + 3)) $((aBox[2] - 4)); do
+      near "$nX" "$PY" || { PX=$nX; return 0; }
+    done
+    for nY in $((aBox[1] + 3)) $((aBox[3] - 4)); do
+      near "$PX" "$nY" || { PY=$nY; return 0; }
+    done
+  }
   lobby_click() {
-    local nPanel=$1 nControl=$2 sFile=$3 sLine=$4 sWhat=$5 nTries=${6:-1} nBefore nTry xy
-    xy=$(lobby_at "$nPanel" "$nControl") || fail "no control $nControl on ${CHU:-GUIMP}'s panel $nPanel"
+    local nPanel=$1 nControl=$2 sFile=$3 sLine=$4 sWhat=$5 nTries=${6:-1} nBefore nTry
+    lobby_point "$nPanel" "$nControl"
     nBefore=$(grep -Ec -- "$sLine" "$sFile")
     for ((nTry = 0; nTry < nTries; nTry++)); do
-      click_at $xy "$sWhat"
+      click_at "$PX" "$PY" "$sWhat"
+      LAST_X=$PX LAST_Y=$PY
       wait_for_more "$sFile" "$sLine" "$nBefore" $((nTries > 1 ? 15 : PATIENCE)) && return 0
     done
     fail "$sWhat: no new line \"$sLine\" in $sFile"
@@ -1706,8 +1727,10 @@ PY
   # A second click on the same toggle soon after the first is a double click, which the
   # toggles do not take: a click on Bob's name label (no control that reacts, farther than the
   # double click's reach) comes in between, as a player's hand would.
-  "$XPROBE" --title "$TITLE" move $(lobby_at 1 $((0x10000005 + BOB))) button 1 down button 1 up >/dev/null \
+  lobby_point 1 $((0x10000005 + BOB))
+  "$XPROBE" --title "$TITLE" move "$PX" "$PY" button 1 down button 1 up >/dev/null \
     || fail "the click on Bob's name could not be sent"
+  LAST_X=$PX LAST_Y=$PY
   lobby_click 1 $((13 + BOB)) "$CLIENT_LOG" "$SEEN granted\$" "Bob's permission 7 again"
   # 2. Popup 2: the importing option statistics only (button 4, value 1), Done; popup 1's Done.
   lobby_click 1 62 "$HOST_LOG" '^CScreenMultiPlayer: popup 2$' "popup 1's options button"
@@ -1786,14 +1809,15 @@ PY
   # (popup 9); the reminder's button leaves the top page, whose Quit asks (popup 3).
   CHU=START lobby_click 2 1 "$HOST_LOG" '^CScreenStart: popup 7$' "the start screen's message button"
   CHU=START lobby_click 7 2 "$HOST_LOG" '^CScreenStart: popup 9$' "the campaign choice"
-  read -r nX nY <<<"$(CHU=START lobby_at 9 2)"
-  pointer_to "$nX" "$nY" "the reminder's button"
+  CHU=START lobby_point 9 2
+  pointer_to "$PX" "$PY" "the reminder's button"
   sBox=$(CHU=START lobby_at 0 3 box)
   "$XPROBE" --title "$TITLE" hash $sBox button 1 down button 1 up changed - "$PATIENCE" $sBox >/dev/null \
     || fail "the reminder did not close"
+  LAST_X=$PX LAST_Y=$PY
   CHU=START lobby_click 0 3 "$HOST_LOG" '^CScreenStart: popup 3$' "the start screen's Quit"
-  read -r nX nY <<<"$(CHU=START lobby_at 3 1)"
-  pointer_to "$nX" "$nY" "the quit question's Quit"
+  CHU=START lobby_point 3 1
+  pointer_to "$PX" "$PY" "the quit question's Quit"
   "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the quit question's Quit could not be clicked"
   wait_exit "$HOST_PID" "$PATIENCE" || fail "the host did not end after the quit question"
   RUN=$HOST_RUN NSTART=$HOST_START expect_clean_end
