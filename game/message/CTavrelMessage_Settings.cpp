@@ -76,7 +76,8 @@ void LogSettingsLine(const CString& sLine)
 
 // One line in the game's log for each value the host's body changed (permissions of the player
 // slots that hold a player, named).
-void LogSettingsChanges(CTavrelMessage::CNetworkPort& net, const SSettingsSeen& before, const SSettingsSeen& after)
+void LogSettingsChanges(
+    CTavrelMessage::CNetworkPort& net, const SSettingsSeen& before, const SSettingsSeen& after)
 {
     if (!g_bLoggingOn) {
         return;
@@ -113,7 +114,8 @@ void LogSettingsChanges(CTavrelMessage::CNetworkPort& net, const SSettingsSeen& 
     } aValues[] = { { "importing option", before.nImporting, after.nImporting },
         { "restrict store", before.bRestrictStore, after.bRestrictStore },
         { "join requests", before.bJoinRequests, after.bJoinRequests },
-        { "arbitration lock", before.bLock, after.bLock }, { "game loaded", before.bGameLoaded, after.bGameLoaded } };
+        { "arbitration lock", before.bLock, after.bLock },
+        { "game loaded", before.bGameLoaded, after.bGameLoaded } };
     for (const auto& value : aValues) {
         if (value.nBefore != value.nAfter) {
             sLine.Format("%s %u", value.szName, static_cast<unsigned>(value.nAfter));

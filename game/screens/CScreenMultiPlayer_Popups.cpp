@@ -118,7 +118,8 @@ void CScreenMultiPlayer::DismissPopup()
         return;
     }
     if (g_bLoggingOn) {
-        g_logLine.Format("CScreenMultiPlayer: popup %lu closed\n", static_cast<unsigned long>(pOldPanel->m_nID));
+        g_logLine.Format(
+            "CScreenMultiPlayer: popup %lu closed\n", static_cast<unsigned long>(pOldPanel->m_nID));
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
     }

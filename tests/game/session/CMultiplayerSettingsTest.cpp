@@ -260,8 +260,9 @@ TEST_F(CMultiplayerSettingsTest, TheBodyTravelsFromTheHostToAClient)
         const std::string sLog = changes.LogText();
         for (const char* szLine : { "TKMain: settings: player 1 Bob permission 6 granted\n",
                  "TKMain: settings: player 1 Bob permission 0 granted\n",
-                 "TKMain: settings: character slot 1 status 2\n", "TKMain: settings: character slot 0 ready 1\n",
-                 "TKMain: settings: importing option 3\n", "TKMain: settings: restrict store 1\n" }) {
+                 "TKMain: settings: character slot 1 status 2\n",
+                 "TKMain: settings: character slot 0 ready 1\n", "TKMain: settings: importing option 3\n",
+                 "TKMain: settings: restrict store 1\n" }) {
             EXPECT_NE(sLog.find(szLine), std::string::npos) << szLine << "in:\n" << sLog;
         }
         EXPECT_EQ(sLog.find("permission 7"), std::string::npos) << sLog;
