@@ -255,6 +255,10 @@ public:
     // (the tick then starts the game, as a client's does).
     BOOL UpdateDemoHost();
     BOOL m_bDemoPartyCreated = FALSE;
+    // The creature and the controller (player id) of each slot when the automatic host last
+    // readied it: a slot is readied once for each, so a slot its player made unready stays so.
+    LONG m_anDemoReadiedCreature[MAX_CHARACTERS] = { -1, -1, -1, -1, -1, -1 };
+    DWORD m_anDemoReadiedController[MAX_CHARACTERS] = {};
     // The ini's plan of who controls which slot, and the default permissions (CDemoLobby.h).
     CDemoLobby m_demoLobby;
     // The slot names last written to the log ("TKMain: lobby slot <n>: ..."), one per slot.

@@ -23,6 +23,7 @@
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "MessageFamilyWire.h"
+#include "TsLog.h"
 
 using namespace MessageFamilyWire;
 
@@ -590,7 +591,15 @@ BOOL CMessagePartyGold::Run()
         }
         nGold += static_cast<LONGLONG>(pGame->m_gameSave.m_nPartyGold);
     }
+    const DWORD nBefore = pGame->m_gameSave.m_nPartyGold;
     pGame->m_gameSave.m_nPartyGold = static_cast<DWORD>(std::clamp<LONGLONG>(nGold, 0, MAX_GOLD));
+    // Every machine tells its party gold's change in its log, as each applies the message.
+    if (g_bLoggingOn && nBefore != pGame->m_gameSave.m_nPartyGold) {
+        g_logLine.Format("TKMain: party gold %u -> %u\n", static_cast<unsigned>(nBefore),
+            static_cast<unsigned>(pGame->m_gameSave.m_nPartyGold));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
     if (CTavrelEngine* pScreen = ActiveScreen()) {
         pScreen->UpdatePartyGoldStatus();
     }

@@ -19,6 +19,7 @@
 #include "COmnGame.h"
 #include "CScreenMultiPlayer.h"
 #include "CTavrelTessel.h"
+#include "TsLog.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
 
@@ -33,6 +34,95 @@ CMultiplayerSettings* Settings()
 BOOL IsCharacterSlot(DWORD n)
 {
     return n < static_cast<DWORD>(CMultiplayerSettings::MAX_CHARACTERS);
+}
+
+// What a client tells of the host's settings: the stored permissions of each player slot, the
+// options, the flags and the character slots' statuses and ready flags, taken before and after a
+// body applies.
+struct SSettingsSeen {
+    BYTE aPermissions[CMultiplayerSettings::MAX_PLAYERS][CGamePermission::TOTAL_PERMISSIONS];
+    BYTE aStatus[CMultiplayerSettings::MAX_CHARACTERS];
+    BYTE aReady[CMultiplayerSettings::MAX_CHARACTERS];
+    BYTE nImporting;
+    BYTE bRestrictStore;
+    BYTE bJoinRequests;
+    BYTE bLock;
+    BYTE bGameLoaded;
+
+    explicit SSettingsSeen(const CMultiplayerSettings& settings)
+    {
+        for (INT p = 0; p < CMultiplayerSettings::MAX_PLAYERS; p++) {
+            for (INT n = 0; n < CGamePermission::TOTAL_PERMISSIONS; n++) {
+                aPermissions[p][n] = settings.m_pPermissions[p].GetStoredPermission(n) ? 1 : 0;
+            }
+        }
+        for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+            aStatus[n] = settings.GetCharacterStatus(n);
+            aReady[n] = settings.GetCharacterReady(n) ? 1 : 0;
+        }
+        nImporting = settings.GetImportingOption();
+        bRestrictStore = settings.m_bRestrictStore;
+        bJoinRequests = settings.m_bJoinRequests;
+        bLock = settings.m_bArbitrationLockStatus;
+        bGameLoaded = settings.m_bGameLoaded;
+    }
+};
+
+void LogSettingsLine(const CString& sLine)
+{
+    g_logLine.Format("TKMain: settings: %s\n", static_cast<const char*>(sLine));
+    LogWrite(&g_logFile, &g_logLine);
+}
+
+// One line in the game's log for each value the host's body changed (permissions of the player
+// slots that hold a player, named).
+void LogSettingsChanges(
+    CTavrelMessage::CNetworkPort& net, const SSettingsSeen& before, const SSettingsSeen& after)
+{
+    if (!g_bLoggingOn) {
+        return;
+    }
+    CString sLine;
+    for (INT p = 0; p < CMultiplayerSettings::MAX_PLAYERS; p++) {
+        if (net.GetPlayerID(p) == 0) {
+            continue;
+        }
+        CString sName;
+        net.GetPlayerName(p, sName);
+        for (INT n = 0; n < CGamePermission::TOTAL_PERMISSIONS; n++) {
+            if (before.aPermissions[p][n] != after.aPermissions[p][n]) {
+                sLine.Format("player %d %s permission %d %s", p, static_cast<const char*>(sName), n,
+                    after.aPermissions[p][n] != 0 ? "granted" : "withdrawn");
+                LogSettingsLine(sLine);
+            }
+        }
+    }
+    for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+        if (before.aStatus[n] != after.aStatus[n]) {
+            sLine.Format("character slot %d status %u", n, static_cast<unsigned>(after.aStatus[n]));
+            LogSettingsLine(sLine);
+        }
+        if (before.aReady[n] != after.aReady[n]) {
+            sLine.Format("character slot %d ready %u", n, static_cast<unsigned>(after.aReady[n]));
+            LogSettingsLine(sLine);
+        }
+    }
+    const struct {
+        const char* szName;
+        BYTE nBefore;
+        BYTE nAfter;
+    } aValues[] = { { "importing option", before.nImporting, after.nImporting },
+        { "restrict store", before.bRestrictStore, after.bRestrictStore },
+        { "join requests", before.bJoinRequests, after.bJoinRequests },
+        { "arbitration lock", before.bLock, after.bLock },
+        { "game loaded", before.bGameLoaded, after.bGameLoaded } };
+    for (const auto& value : aValues) {
+        if (value.nBefore != value.nAfter) {
+            sLine.Format("%s %u", value.szName, static_cast<unsigned>(value.nAfter));
+            LogSettingsLine(sLine);
+        }
+    }
+    LogFlush(&g_logFile);
 }
 
 // A request's body after the header when the packet has exactly dwExpected bytes; else one log
@@ -79,7 +169,12 @@ BOOL CTavrelMessage::OnSettings(INT nPlayerSlot, const BYTE* pMessage, DWORD dwS
         LogLine("OnSettings: a settings body from slot %d, not the host's, ignored", nPlayerSlot);
         return FALSE;
     }
-    return pSettings->Unmarshal(pMessage, dwSize);
+    const SSettingsSeen before(*pSettings);
+    if (!pSettings->Unmarshal(pMessage, dwSize)) {
+        return FALSE;
+    }
+    LogSettingsChanges(net, before, SSettingsSeen(*pSettings));
+    return TRUE;
 }
 
 BOOL CTavrelMessage::SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue)

@@ -15,6 +15,7 @@ namespace {
 const char* const SECTION = "Multiplayer";
 const char* const KEY_CONTROLLERS = "Demo Controllers";
 const char* const KEY_PERMISSIONS = "Demo Permissions";
+const char* const KEY_PARTY_GOLD = "Demo Party Gold";
 
 std::string Trimmed(const std::string& s)
 {
@@ -113,6 +114,8 @@ void CDemoLobby::Read(const char* szIniFile)
     ParseControllers(szValue, m_anRank);
     GetPrivateProfileString(SECTION, KEY_PERMISSIONS, "", szValue, sizeof(szValue), szIniFile);
     m_bPermissions = ParsePermissions(szValue, m_abPermissions);
+    m_nPartyGold
+        = std::max<LONG>(0, static_cast<LONG>(GetPrivateProfileInt(SECTION, KEY_PARTY_GOLD, 0, szIniFile)));
 }
 
 BOOL CDemoLobby::Update(CMultiplayerSettings& settings, INT nWanted)

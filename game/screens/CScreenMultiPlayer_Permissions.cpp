@@ -371,7 +371,8 @@ BOOL CScreenMultiPlayer::EnterFromRunningGame(BOOL bPlaceCharacters)
 
 // The automated runs' host: only with "+host" and "+newgame" (nobody sits at the host). On the
 // host's first lobby tick the premade party fills character slots 0-3 (each followed by status
-// signal 11); every tick readies the filled slots it controls or the lobby aid (CDemoLobby) gave;
+// signal 11); it readies each filled slot it controls or the lobby aid (CDemoLobby) gave, once
+// for the slot's creature and controller;
 // once "+maxplayers" players are visible, the aid has given them their slots and the game can
 // start, it answers TRUE: the tick then starts as a client would.
 BOOL CScreenMultiPlayer::UpdateDemoHost()
@@ -405,16 +406,36 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
     const INT nWanted = g_pTessel->m_nMaxPlayers > 0 ? g_pTessel->m_nMaxPlayers : 1;
     const BOOL bPlanDone = m_demoLobby.Update(settings, nWanted);
     const INT nLocal = net.FindPlayerLocationByID(net.GetLocalPlayerID(), FALSE);
+    // Each filled slot is readied once for its creature and controller, as a player readies his:
+    // a slot that the host's player made unready again (to open its character popup) stays so.
     for (INT n = 0; n < MAX_CHARACTERS; n++) {
         const BOOL bOwn = settings.GetCharacterControlledByPlayer(n) == nLocal || m_demoLobby.Gave(n);
-        if (pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX && bOwn
-            && !settings.GetCharacterReady(n)) {
+        const LONG idCreature = pGame->GetCharacterSlot(n);
+        const DWORD idController = settings.m_pnCharacterControlledByPlayer[n];
+        if (idCreature == CGameObjectArray::INVALID_INDEX || !bOwn) {
+            continue;
+        }
+        if (m_anDemoReadiedCreature[n] == idCreature && m_anDemoReadiedController[n] == idController) {
+            continue;
+        }
+        m_anDemoReadiedCreature[n] = idCreature;
+        m_anDemoReadiedController[n] = idController;
+        if (!settings.GetCharacterReady(n)) {
             settings.SetCharacterReady(n, TRUE, TRUE);
         }
     }
     INT nVisible = 0;
+    BOOL bAllReady = TRUE;
     for (INT nSlot = 0; nSlot < CTavrelMessage::MAX_PLAYERS; nSlot++) {
-        nVisible += net.GetPlayerID(nSlot) != 0 ? 1 : 0;
+        const DWORD idPlayer = net.GetPlayerID(nSlot);
+        nVisible += idPlayer != 0 ? 1 : 0;
+        bAllReady = bAllReady && (idPlayer == 0 || settings.HasPlayerID(idPlayer));
+    }
+    // "Demo Party Gold": once a player has joined and every joined player is ready, the party's
+    // gold grows on every machine (the runs watch it fall again when a character leaves a slot).
+    if (const LONG nGold = m_demoLobby.PartyGoldToGive(); nGold > 0 && nVisible >= 2 && bAllReady) {
+        m_demoLobby.GavePartyGold();
+        pGame->AddPartyGold(nGold);
     }
     return bPlanDone && nVisible >= nWanted && CanStartGame();
 }

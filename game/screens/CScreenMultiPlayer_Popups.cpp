@@ -16,6 +16,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "afx/CSingleLock.h"
 
 namespace {
@@ -79,6 +80,11 @@ void CScreenMultiPlayer::SummonPopup(INT nPanel)
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
+    if (g_bLoggingOn) {
+        g_logLine.Format("CScreenMultiPlayer: popup %d\n", nPanel);
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
     // The half-typed chat line goes with the player to the popup's chat edit.
     MoveChatEditText(pOldPanel, pPanel);
     ReleaseCaptureOf(pOldPanel);
@@ -110,6 +116,12 @@ void CScreenMultiPlayer::DismissPopup()
     if (m_lPopupStack.IsEmpty()) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
+    }
+    if (g_bLoggingOn) {
+        g_logLine.Format(
+            "CScreenMultiPlayer: popup %lu closed\n", static_cast<unsigned long>(pOldPanel->m_nID));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
     }
     CLobbyPopupSteps steps { *this };
     m_lPopupStack.Dismiss(steps);

@@ -9,6 +9,7 @@
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "CVidBitmap.h"
+#include "CVidOmn.h"
 #include "CreateUIControl.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
@@ -287,8 +288,10 @@ BOOL CUIControlButtonMultiPlayerPortrait::Render(BOOL bForce)
     CRect rPortrait(x, y, x + 39 * nScale, y + 61 * nScale);
     CRect rClip;
     rClip.IntersectRect(&rPortrait, &m_rClip);
+    // Render demands the bitmap around its drawing: nothing here holds a demand of it (a render
+    // told that one is held draws nothing from a bitmap whose data is not loaded).
     if (!rClip.IsRectEmpty()) {
-        bitmap.Render(0, x, y, rClip, 0, TRUE);
+        bitmap.Render(CVIDOMN_SURFACE_BACK, x, y, rClip, 0, FALSE);
     }
     return TRUE;
 }

@@ -171,6 +171,16 @@
 #                          go on; his click on the grass walks them there (both logs name the same
 #                          cells where each stands), his click on the open door closes it (his
 #                          member's 142 line) and the host's screenshot's doorway changes
+#     mplobby              host Ann on the X display (+maxplayers 3 keeps her lobby open; "Over
+#                          Confirm Everything=1", "Demo Party Gold=100"), client Bob headless:
+#                          the host's popup 1 withdraws Bob's permission 7 and grants it again,
+#                          popup 2 sets the importing option 1 (Bob's log tells each settings
+#                          change); slot 0's portrait opens the summary, whose class line is the
+#                          font's "Level 1 Fighter" (TEXTSTRIP); slot 3's ready box cleared, its
+#                          popup 3 removes DMBLADE (slot 3 empty and the party gold 100 -> 75 in
+#                          both logs); popup 1's kick of Bob and the question: Bob's start screen
+#                          shows the lost session, the host's lists no Bob; Bob ends at SIGTERM,
+#                          the host by the lobby's Leave and the start screen's Quit
 #     mpversion            a client at "Maximum Frame Rate=60" joins a host at 30: refused with
 #                          the version check's reason 3 naming both rates, its start screen shows
 #                          text 1614, and the host's lobby lists the player, then no longer
@@ -207,7 +217,8 @@
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
-# WORLDSHOTS, for opengl XPROBE, for record XPROBE, SAVEPROBE and RECORDSTRIP. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
+# WORLDSHOTS, for opengl XPROBE, for record XPROBE, SAVEPROBE and RECORDSTRIP, for mplobby XPROBE
+# and TEXTSTRIP. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
 # its Tavrel.ini (and Demo Archery=0 but in the effects case), and its own TMPDIR (the one-instance lock file lives there), so runs in
 # parallel never meet. With DEMOSET the set is copied from there instead of built. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
@@ -1593,6 +1604,228 @@ mpthree)
   RUN=$CARA_RUN PID=${aClientPid[Cara]} NSTART=${aClientStart[Cara]} stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
   echo "mpthree: ${sParty#TKMain: }; acts 1, 2 and 6 alike on all three; Bob left, the host walked $sBobWalker (${sWalked#TKMain: session: }) with Cara still in; Cara removed by the host, her start screen showed it; ended with 0"
+  ;;
+
+mplobby)
+  # The lobby's popups as the host's player works them: host Ann on the run's X display (the
+  # ctest runs the script under xvfb-run), client Bob headless. "+maxplayers 3" keeps the host in
+  # its lobby with the premade party in slots 0-3 (the automatic host starts only once three
+  # players have joined, and only two ever do); "Over Confirm Everything=1" makes the kick ask.
+  # On the host: popup 1 (the permissions button) withdraws Bob's permission 7 and grants it
+  # back, popup 2 (its options button) sets the importing option to statistics only, each change
+  # told in Bob's log as his game applies the host's settings; slot 0's portrait opens the
+  # summary, whose class line is the engine's font drawing the hero's class and level; popup 3 of
+  # slot 3 removes that character (both lobbies show the slot empty and the party gold lowered);
+  # popup 1's kick of Bob and the question's Kick: Bob's game is back on its start screen with
+  # the lost session, the host's lobby no longer lists him. Both end cleanly at SIGTERM.
+  : "${XPROBE:?}" "${TEXTSTRIP:?}"
+  export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  PORT=$(free_udp_port)
+  new_run mpl-host
+  HOST_RUN=$RUN
+  HOST_LOG=$HOST_RUN/Tavrel.log
+  no_courier
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
+  set_option "Demo Party Gold" 100 "$RUN/Tavrel.ini" "Multiplayer"
+  export SDL_VIDEODRIVER=x11
+  start +host +hostname DEMO +maxplayers 3 +newgame
+  HOST_PID=$PID HOST_START=$NSTART
+  wait_for "$HOST_LOG" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  for n in 0 1 2 3; do
+    wait_for "$HOST_LOG" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the host's lobby slot $n was not filled"
+  done
+  new_run mpl-client
+  CLIENT_RUN=$RUN
+  CLIENT_LOG=$CLIENT_RUN/Tavrel.log
+  no_courier
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  export SDL_VIDEODRIVER=dummy
+  start +connect 127.0.0.1 +name Bob
+  CLIENT_PID=$PID CLIENT_START=$NSTART
+  export SDL_VIDEODRIVER=x11
+  wait_for "$CLIENT_LOG" 'TKMain: joined MP-DEMO as Bob' "$PATIENCE" || fail "the client logged no join"
+  for n in 0 1 2 3; do
+    wait_for "$CLIENT_LOG" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the client's lobby slot $n was not filled"
+  done
+  wait_for "$HOST_LOG" '^TKMain: lobby player [1-5]: Bob$' "$PATIENCE" || fail "the host's lobby does not list Bob"
+  # Once Bob is ready the host's aid gives the party 100 gold ("Demo Party Gold"): its message
+  # reaches both machines.
+  for sLog in "$HOST_LOG" "$CLIENT_LOG"; do
+    wait_for "$sLog" '^TKMain: party gold 0 -> 100$' "$PATIENCE" || fail "the party did not get its 100 gold in $sLog"
+  done
+  BOB=$(grep -Eo '^TKMain: lobby player [1-5]: Bob$' "$HOST_LOG" | tail -n 1 | awk '{ print $4 }')
+  BOB=${BOB%:}
+  # From here on the clicks go to the host's window (800 x 600; the lobby's 640 x 480 layout
+  # centred in it). Control positions come from the demo's GUIMP recipe; every click waits for
+  # the line the game writes when it took the click.
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START LOG=$HOST_LOG
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the host's window was not found"
+  read -r _ _ _ nWidth nHeight <<<"$(echo "$sGeometry" | head -n 1)"
+  DX=$(((nWidth - 640) / 2)) DY=$(((nHeight - 480) / 2))
+  # The window point of control CONTROL of panel PANEL of the layout CHU (GUIMP, the lobby's,
+  # when not set): its centre, or with a third argument "box" its box X0 Y0 X1 Y1.
+  lobby_at() {
+    python3 - "$SOURCE/chu/${CHU:-GUIMP}.json" "$DX" "$DY" "$1" "$2" "${3:-centre}" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[4]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[5]))
+x, y = int(sys.argv[2]) + p["x"] + c["x"], int(sys.argv[3]) + p["y"] + c["y"]
+print(*((x + c["width"] // 2, y + c["height"] // 2) if sys.argv[6] == "centre" else (x, y, x + c["width"], y + c["height"])))
+PY
+  }
+  # A click on control CONTROL of panel PANEL once the pointer is drawn there; then one line more
+  # of LINE (an extended regular expression) in FILE than before, within PATIENCE. A toggle's or
+  # a kick's click is never sent twice: only the click that opens the first popup is sent again
+  # while its line does not come (the lobby enables that button once the joining player's slots
+  # are synchronised).
+  # Two presses within 32 pixels of each other and half a second apart are a double click, which
+  # the lobby's buttons do not take as a click: the point of a click on control CONTROL of panel
+  # PANEL (into PX, PY) is its centre, or, when that is that near the last click's point
+  # (LAST_X, LAST_Y), a point near an edge of the control that is not (a control too small for
+  # one is the caller's to keep apart).
+  LAST_X=-100 LAST_Y=-100
+  lobby_point() {
+    local aBox nX nY
+    read -r -a aBox <<<"$(lobby_at "$1" "$2" box)" || fail "no control $2 on ${CHU:-GUIMP}'s panel $1"
+    ((${#aBox[@]} == 4)) || fail "no control $2 on ${CHU:-GUIMP}'s panel $1"
+    PX=$(((aBox[0] + aBox[2]) / 2)) PY=$(((aBox[1] + aBox[3]) / 2))
+    near() { (($1 - LAST_X <= 32 && LAST_X - $1 <= 32 && $2 - LAST_Y <= 32 && LAST_Y - $2 <= 32)); }
+    near "$PX" "$PY" || return 0
+    for nX in $((aBox[0] + 3)) $((aBox[2] - 4)); do
+      near "$nX" "$PY" || { PX=$nX; return 0; }
+    done
+    for nY in $((aBox[1] + 3)) $((aBox[3] - 4)); do
+      near "$PX" "$nY" || { PY=$nY; return 0; }
+    done
+  }
+  lobby_click() {
+    local nPanel=$1 nControl=$2 sFile=$3 sLine=$4 sWhat=$5 nTries=${6:-1} nBefore nTry
+    lobby_point "$nPanel" "$nControl"
+    nBefore=$(grep -Ec -- "$sLine" "$sFile")
+    for ((nTry = 0; nTry < nTries; nTry++)); do
+      click_at "$PX" "$PY" "$sWhat"
+      LAST_X=$PX LAST_Y=$PY
+      wait_for_more "$sFile" "$sLine" "$nBefore" $((nTries > 1 ? 15 : PATIENCE)) && return 0
+    done
+    fail "$sWhat: no new line \"$sLine\" in $sFile"
+  }
+  lobby_shot() {
+    "$XPROBE" --title "$TITLE" move $((DX + 630)) $((DY + 470)) sync grab "$WORK/$1.ppm" >/dev/null || fail "the host's window could not be read"
+  }
+  "$XPROBE" --title "$TITLE" rest 5 0 0 100000 100000 >/dev/null 2>&1
+  # Slot 0's portrait button shows the hero's small portrait (its blue-grey ground).
+  PORTRAIT_GROUND='r>=80,r<=100,g>=100,g<=120,b>=130,b<=150'
+  "$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge 400 $(lobby_at 0 6 box) "$PORTRAIT_GROUND" >/dev/null 2>&1 \
+    || { lobby_shot lobby; fail "slot 0's portrait button shows no portrait (see $WORK/lobby.ppm)"; }
+  lobby_shot lobby
+  # 1. Popup 1: Bob's permission 7 (toggle 13 + his player slot) withdrawn, then granted again.
+  lobby_click 0 29 "$HOST_LOG" '^CScreenMultiPlayer: popup 1$' "the permissions button" 8
+  lobby_shot permissions
+  SEEN="^TKMain: settings: player [0-5] Bob permission 7"
+  lobby_click 1 $((13 + BOB)) "$CLIENT_LOG" "$SEEN withdrawn\$" "Bob's permission 7"
+  lobby_shot permission-withdrawn
+  # A second click on the same toggle soon after the first is a double click, which the
+  # toggles do not take: a click on Bob's name label (no control that reacts, farther than the
+  # double click's reach) comes in between, as a player's hand would.
+  lobby_point 1 $((0x10000005 + BOB))
+  "$XPROBE" --title "$TITLE" move "$PX" "$PY" button 1 down button 1 up >/dev/null \
+    || fail "the click on Bob's name could not be sent"
+  LAST_X=$PX LAST_Y=$PY
+  lobby_click 1 $((13 + BOB)) "$CLIENT_LOG" "$SEEN granted\$" "Bob's permission 7 again"
+  # 2. Popup 2: the importing option statistics only (button 4, value 1), Done; popup 1's Done.
+  lobby_click 1 62 "$HOST_LOG" '^CScreenMultiPlayer: popup 2$' "popup 1's options button"
+  lobby_click 2 4 "$CLIENT_LOG" '^TKMain: settings: importing option 1$' "the statistics-only option"
+  lobby_shot options
+  lobby_click 2 8 "$HOST_LOG" '^CScreenMultiPlayer: popup 2 closed$' "popup 2's Done"
+  lobby_click 1 63 "$HOST_LOG" '^CScreenMultiPlayer: popup 1 closed$' "popup 1's Done"
+  # 3. Slot 0's portrait: the summary (popup 8). Its left display's sixth line (after name,
+  # gender, race, alignment and an empty line) is the hero's class line, text 11293 with his
+  # class's title and level: the light pixels of a strip that TEXTSTRIP draws of it with the
+  # engine's font lie on the display's light pixels there; the strip of another class lies on none.
+  lobby_click 0 6 "$HOST_LOG" '^CScreenMultiPlayer: popup 8$' "slot 0's portrait"
+  CLASS_LINE="Level 1 Fighter" OTHER_LINE="Level 1 Mage"
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$CLASS_LINE" "$WORK/class-line.ppm" >/dev/null || fail "the class line's strip could not be drawn"
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$OTHER_LINE" "$WORK/other-line.ppm" >/dev/null || fail "the other line's strip could not be drawn"
+  read -r nX0 nY0 nX1 nY1 <<<"$(lobby_at 8 2 box)"
+  nEnd=$((SECONDS + PATIENCE))
+  while :; do
+    lobby_shot summary
+    nClass=$(strip_mismatch "$WORK/summary.ppm" "$WORK/class-line.ppm" 6 "$nX0" "$nY0" "$nX1" $((nY0 + 8 * 17)))
+    ((nClass <= 80 || SECONDS >= nEnd)) && break
+    sleep 0.2
+  done
+  nOther=$(strip_mismatch "$WORK/summary.ppm" "$WORK/other-line.ppm" 6 "$nX0" "$nY0" "$nX1" $((nY0 + 8 * 17)))
+  ((nClass <= 80)) || fail "the summary's class line is not the font's \"$CLASS_LINE\" ($nClass per thousand differ; see $WORK/summary.ppm and $WORK/class-line.ppm)"
+  ((nOther > 200)) || fail "the summary's class line also passes for \"$OTHER_LINE\" ($nOther per thousand differ)"
+  lobby_click 8 1 "$HOST_LOG" '^CScreenMultiPlayer: popup 8 closed$' "the summary's Done"
+  # 4. Popup 3 of slot 3 (its character button, 18 + 3): Remove. The host empties the slot at
+  # once and takes the character's gold from the party's; Bob's game follows the host's settings
+  # and its gold message.
+  GOLD='^TKMain: party gold [0-9]+ -> [0-9]+$'
+  nHostGold=$(grep -Ec -- "$GOLD" "$HOST_LOG")
+  nClientGold=$(grep -Ec -- "$GOLD" "$CLIENT_LOG")
+  # The slot's ready flag cleared first (its toggle, control 3): the lobby opens a character's
+  # popup only while the character is not ready. DMBLADE carries 25 gold, which the removal
+  # takes from the party's 100 on both machines.
+  lobby_click 0 3 "$CLIENT_LOG" '^TKMain: settings: character slot 3 ready 0$' "slot 3's ready toggle"
+  lobby_click 0 21 "$HOST_LOG" '^CScreenMultiPlayer: popup 3$' "slot 3's character button"
+  lobby_shot slot-popup
+  lobby_click 3 3 "$HOST_LOG" '^TKMain: lobby slot 3: empty$' "popup 3's Remove"
+  wait_for "$CLIENT_LOG" '^TKMain: lobby slot 3: empty$' "$PATIENCE" || fail "Bob's lobby does not show slot 3 empty"
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    nBefore=$nHostGold
+    [ "$sRun" = "$HOST_RUN" ] || nBefore=$nClientGold
+    wait_for_more "$sRun/Tavrel.log" "$GOLD" "$nBefore" "$PATIENCE" || fail "no party gold change in $sRun/Tavrel.log after the removal"
+    read -r nFrom nTo <<<"$(grep -E -- "$GOLD" "$sRun/Tavrel.log" | tail -n 1 | awk '{ print $4, $6 }')"
+    ((nFrom == 100 && nTo == 75)) || fail "$(basename "$sRun"): the party gold went from $nFrom to $nTo at the removal, not 100 to 75"
+  done
+  lobby_shot slot-removed
+  # 5. Popup 1's kick of Bob (control = his player slot), the question (popup 7) and its Kick.
+  lobby_click 0 29 "$HOST_LOG" '^CScreenMultiPlayer: popup 1$' "the permissions button"
+  nClientAt=$(wc -l <"$CLIENT_LOG")
+  lobby_click 1 "$BOB" "$HOST_LOG" '^CScreenMultiPlayer: popup 7$' "Bob's kick button"
+  lobby_shot kick-question
+  lobby_click 7 1 "$HOST_LOG" '^TKMain: player Bob removed by the host$' "the question's Kick"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_LOG" "$nClientAt" '^TKMain: this machine removed by the host$' \
+    || fail "Bob's game was not told it was removed"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_LOG" "$LINE_AT" '^CScreenStart: popup 2$' \
+    || fail "Bob's start screen did not show the lost session"
+  # Popup 1's row of Bob empties (his name label holds no light pixels of text any more), and
+  # once popup 1 is closed the lobby's player list no longer names him.
+  "$XPROBE" --title "$TITLE" until-count "$PATIENCE" lt 5 $(lobby_at 1 $((0x10000005 + BOB)) box) 'r>=150,g>=150,b>=150' >/dev/null 2>&1 \
+    || { lobby_shot kicked; fail "popup 1 still names Bob (see $WORK/kicked.ppm)"; }
+  lobby_shot kicked
+  lobby_click 1 63 "$HOST_LOG" "^TKMain: lobby player $BOB empty\$" "popup 1's Done after the kick"
+  lobby_shot lobby-after
+  RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  # The host's player leaves as a player does (with the questions on, SIGTERM would ask whether
+  # to quit): the lobby's Leave and its question, then the start screen's Quit and its question.
+  lobby_click 0 30 "$HOST_LOG" '^CScreenMultiPlayer: popup 7$' "the lobby's Leave"
+  lobby_click 7 1 "$HOST_LOG" '^CScreenStart: popup 2$' "the question's Leave"
+  "$XPROBE" --title "$TITLE" rest 5 0 0 100000 100000 >/dev/null 2>&1
+  lobby_shot start-screen
+  # The start screen tells that the session has ended (its popup 2); its button closes it and
+  # the screen opens on the campaign choice (popup 7), whose first campaign brings its reminder
+  # (popup 9); the reminder's button leaves the top page, whose Quit asks (popup 3).
+  CHU=START lobby_click 2 1 "$HOST_LOG" '^CScreenStart: popup 7$' "the start screen's message button"
+  CHU=START lobby_click 7 2 "$HOST_LOG" '^CScreenStart: popup 9$' "the campaign choice"
+  CHU=START lobby_point 9 2
+  pointer_to "$PX" "$PY" "the reminder's button"
+  sBox=$(CHU=START lobby_at 0 3 box)
+  "$XPROBE" --title "$TITLE" hash $sBox button 1 down button 1 up changed - "$PATIENCE" $sBox >/dev/null \
+    || fail "the reminder did not close"
+  LAST_X=$PX LAST_Y=$PY
+  CHU=START lobby_click 0 3 "$HOST_LOG" '^CScreenStart: popup 3$' "the start screen's Quit"
+  CHU=START lobby_point 3 1
+  pointer_to "$PX" "$PY" "the quit question's Quit"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the quit question's Quit could not be clicked"
+  wait_exit "$HOST_PID" "$PATIENCE" || fail "the host did not end after the quit question"
+  RUN=$HOST_RUN NSTART=$HOST_START expect_clean_end
+  echo "mplobby: Bob's permission 7 withdrawn and granted, importing option 1 on his side; the summary's class line \"$CLASS_LINE\" ($nClass per thousand differ, another class $nOther); slot 3 emptied on both, the party gold $nFrom -> $nTo; Bob kicked, his start screen showed the lost session; ended with 0"
   ;;
 
 mpversion)

@@ -171,6 +171,12 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.mpclick COMMAND ${lEndToEnd} xvfb-mpclick)
   set_tests_properties(TKMain.e2e.xvfb.mpclick PROPERTIES LABELS "game;e2e;xvfb;multiplayer" TIMEOUT 600
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-mpclick;XPROBE=$<TARGET_FILE:xprobe>;XVFB_RUN=${XVFB_RUN};${sEndToEndLeakOptions}")
+  # The lobby's popups on the host's display, the client headless: a permission withdrawn and
+  # granted, the importing option, the character summary's class line, a character removed from
+  # its slot and the client kicked after the question. Under the address checker only.
+  add_test(NAME TKMain.e2e.mplobby COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} mplobby)
+  set_tests_properties(TKMain.e2e.mplobby PROPERTIES LABELS "game;e2e;xvfb;multiplayer" TIMEOUT 600
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mplobby;XPROBE=$<TARGET_FILE:xprobe>;TEXTSTRIP=$<TARGET_FILE:shell_textstrip>;${sEndToEndLeakOptions}")
   # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
   # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
   add_test(NAME TKMainRunsOnOpenGL COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} opengl)

@@ -1,6 +1,7 @@
 # Shared by the scripts that drive TKMain's window on an X display (RunTKMain.sh and the walks that
 # source XWindowWalk.sh), sourced after the caller has defined fail and set XPROBE, TITLE and
-# PATIENCE.
+# PATIENCE: the pointer brought onto a point, the party walked out of the enemies' sight, and a
+# line of the window's text compared with a strip of the engine's font.
 
 # Moves the pointer to window point (X, Y) and returns once the window shows it there. The game
 # reads the pointer and then the buttons once an update, on its own thread, and takes a press at
@@ -38,4 +39,44 @@ walk_out_of_sight() {
     "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click out of the enemies' sight could not be sent"
     sleep 1
   done
+}
+
+# A line of text in a window's picture against the strip shell_textstrip drew of it: the fewest
+# pixels, per thousand of the strip's light pixels, that differ in lightness (light or not) with
+# the strip placed with its top-left corner in the box X0 Y0 X1 Y1, at most DX pixels right of X0
+# (the line starts at the control's left and an indent), anywhere down the box. With "dark" after
+# the box the picture's ink is the dark pixels (a line written dark on a light ground, its strokes
+# drawn bolder than the strip's): the strip's light pixels must be ink there, and the ink in the
+# strip's box may be at most twice as much as the strip's.
+strip_mismatch() { # PICTURE.ppm STRIP.ppm DX X0 Y0 X1 Y1 [dark]
+  python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    return w, h, head[3]
+def light(p, i):
+    return p[i] + p[i + 1] + p[i + 2] > 330
+bDark = len(sys.argv) > 8 and sys.argv[8] == "dark"
+def ink(p, i):
+    return light(p, i) != bDark
+sw, sh, sp = read(sys.argv[1])
+rw, rh, rp = read(sys.argv[2])
+nDx = int(sys.argv[3])
+x0, y0, x1, y1 = map(int, sys.argv[4:8])
+ref = [(x, y) for y in range(rh) for x in range(rw) if light(rp, (y * rw + x) * 3)]
+dark = [(x, y) for y in range(rh) for x in range(rw) if not light(rp, (y * rw + x) * 3)]
+best = None
+for dy in range(0, max(1, y1 - y0 - rh + 1)):
+    for dx in range(0, nDx + 1):
+        ox, oy = x0 + dx, y0 + dy
+        if ox + rw > sw or oy + rh > sh:
+            continue
+        off = sum(1 for (x, y) in ref if not ink(sp, ((oy + y) * sw + ox + x) * 3))
+        extra = sum(1 for (x, y) in dark if ink(sp, ((oy + y) * sw + ox + x) * 3))
+        off += max(0, extra - len(ref)) if bDark else extra
+        best = off if best is None else min(best, off)
+print(1000 if best is None or not ref else best * 1000 // len(ref))
+PY
 }

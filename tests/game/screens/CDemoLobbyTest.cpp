@@ -3,6 +3,7 @@
 #include "CDemoLobby.h"
 
 #include "ErrLogCapture.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,31 @@ TEST(CDemoLobbyTest, PermissionsAreEightFlagsInEitherForm)
         EXPECT_EQ(CDemoLobby::ParsePermissions(c.szValue, abFlags), c.bTaken) << c.szValue;
         EXPECT_EQ(std::vector<BOOL>(abFlags, abFlags + CDemoLobby::NUM_PERMISSIONS), c.abFlags) << c.szValue;
         EXPECT_EQ(Count(log.LogText(), "Demo Permissions"), c.nLines) << c.szValue;
+    }
+}
+
+// "Demo Party Gold": the amount to give once (none for a missing, negative or unreadable value),
+// nothing more once given.
+TEST(CDemoLobbyTest, PartyGoldIsGivenOnceAndNeverBelowZero)
+{
+    const struct {
+        const char* szIni;
+        LONG nGold;
+    } aCases[] = {
+        { "[Multiplayer]\nDemo Party Gold=100\n", 100 },
+        { "[Multiplayer]\nDemo Party Gold=-5\n", 0 },
+        { "[Multiplayer]\nDemo Party Gold=lots\n", 0 },
+        { "[Multiplayer]\nDemo Controllers=0,1\n", 0 },
+        { "[Program Options]\nDemo Party Gold=100\n", 0 },
+    };
+    for (const auto& c : aCases) {
+        TempDir dir;
+        dir.WriteFile("Tavrel.ini", c.szIni);
+        CDemoLobby lobby;
+        lobby.Read((dir / "Tavrel.ini").c_str());
+        EXPECT_EQ(lobby.PartyGoldToGive(), c.nGold) << c.szIni;
+        lobby.GavePartyGold();
+        EXPECT_EQ(lobby.PartyGoldToGive(), 0) << c.szIni;
     }
 }
 

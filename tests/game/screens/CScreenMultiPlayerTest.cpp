@@ -1021,6 +1021,35 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
     }
 }
 
+// A portrait button draws its character's portrait 6 pixels in from its corner (the bitmap
+// demanded as it draws), the default portrait for one it cannot draw, and nothing without a name.
+TEST_F(CScreenMultiPlayerTest, ThePortraitButtonDrawsItsPortrait)
+{
+    Start();
+    AsHost();
+    auto* pPortrait = Control<CUIControlButtonMultiPlayerPortrait>(0, 6);
+    ASSERT_NE(pPortrait, nullptr);
+    // The size of the demo's portrait buttons: the portrait shows within the button.
+    pPortrait->m_nWidth = 52;
+    pPortrait->m_nHeight = 40;
+    const RECT r = pPortrait->GetScreenRect();
+    const LONG x = r.left + 6 + 4;
+    const LONG y = r.top + 6 + 20;
+    const DWORD PORTRAIT = 0xC86400;
+    const struct {
+        const char* szPortrait;
+        BOOL bDrawn;
+    } aCases[] = { { "MPP24", TRUE }, { "", FALSE } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(std::string("portrait \"") + c.szPortrait + "\"");
+        pPortrait->SetPortrait(CResRef(c.szPortrait));
+        pPortrait->InvalidateRect();
+        m_pBed->Fill(UiTestBed::SENTINEL);
+        m_pLobby->m_cUIManager.Render();
+        EXPECT_EQ(m_pBed->Pixel(x, y) == PORTRAIT, c.bDrawn) << std::hex << m_pBed->Pixel(x, y);
+    }
+}
+
 // ---- the permission, option, character and player-choice popups ---------------------------------
 
 // Who sees what in popups 1 to 4: the kick buttons (never the host's row nor one's own), the

@@ -252,7 +252,21 @@ TEST_F(CMultiplayerSettingsTest, TheBodyTravelsFromTheHostToAClient)
     CMultiplayerSettings& client = m_pGame->GetMultiplayerSettings();
     client.Reset();
     CTavrelMessage& layer = *g_pTavrelTessel->GetTavrelMessage();
-    EXPECT_TRUE(layer.OnSettings(0, packet.data(), static_cast<DWORD>(packet.size())));
+    {
+        // Each value the body changes is one line of the client's log, named by the player it
+        // belongs to (the same body again, below, changes nothing and writes none).
+        ErrLogCapture changes;
+        EXPECT_TRUE(layer.OnSettings(0, packet.data(), static_cast<DWORD>(packet.size())));
+        const std::string sLog = changes.LogText();
+        for (const char* szLine : { "TKMain: settings: player 1 Bob permission 6 granted\n",
+                 "TKMain: settings: player 1 Bob permission 0 granted\n",
+                 "TKMain: settings: character slot 1 status 2\n",
+                 "TKMain: settings: character slot 0 ready 1\n", "TKMain: settings: importing option 3\n",
+                 "TKMain: settings: restrict store 1\n" }) {
+            EXPECT_NE(sLog.find(szLine), std::string::npos) << szLine << "in:\n" << sLog;
+        }
+        EXPECT_EQ(sLog.find("permission 7"), std::string::npos) << sLog;
+    }
     EXPECT_EQ(std::string(client.m_sStartArea), "AREA1234");
     EXPECT_EQ(client.m_ptStartPoint, CPoint(300, -40));
     EXPECT_EQ(Permissions(client, 1), "11111111"); // Bob's leader rights, in this machine's slot 1
@@ -264,6 +278,11 @@ TEST_F(CMultiplayerSettingsTest, TheBodyTravelsFromTheHostToAClient)
     EXPECT_EQ(client.m_bRestrictStore, 1);
     EXPECT_EQ(m_pGame->GetOptions().m_nDifficultyMultiplier, -25);
     EXPECT_EQ(m_net.m_aKicks, std::vector<DWORD>({ 77 }));
+    {
+        ErrLogCapture repeat;
+        EXPECT_TRUE(layer.OnSettings(0, packet.data(), static_cast<DWORD>(packet.size())));
+        EXPECT_EQ(repeat.LogText().find("TKMain: settings: "), std::string::npos) << repeat.LogText();
+    }
     // Marshalled again on this side, the body is the host's but for the player ids, which are
     // this machine's slots.
     std::vector<BYTE> again = HostPacket(client);
