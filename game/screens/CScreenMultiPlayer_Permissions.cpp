@@ -370,7 +370,7 @@ BOOL CScreenMultiPlayer::EnterFromRunningGame(BOOL bPlaceCharacters)
 }
 
 // The automated runs' host: only with "+host" and "+newgame" (nobody sits at the host). On the
-// host's first lobby tick the premade party fills character slots 0-3 (each followed by status
+// host's first lobby tick the premade party fills character slots 0-4 (each followed by status
 // signal 11); every tick readies the filled slots it controls or the lobby aid (CDemoLobby) gave;
 // once "+maxplayers" players are visible, the aid has given them their slots and the game can
 // start, it answers TRUE: the tick then starts as a client would.
@@ -393,7 +393,7 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
             pCreateChar->StartCreateChar(0, CScreenCreateChar::STATE_MULTIPLAYER_LOBBY);
             pCreateChar->CreatePremadeParty();
         }
-        for (INT n = 0; n < 4; n++) {
+        for (INT n = 0; n < MAX_CHARACTERS; n++) {
             if (pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX) {
                 settings.SignalCharacterStatus(n, 11, TRUE, TRUE);
             }

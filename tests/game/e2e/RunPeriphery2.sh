@@ -171,7 +171,7 @@ LOG=$RUN/Tavrel.log
 NSTART=1
 (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
 PID=$!
-STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold'
+STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold'
 for ((i = 0; i < PATIENCE * 10; i++)); do
   [ -f "$LOG" ] && awk -v status="$STATUS" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
     END { exit !found }' "$LOG" && break
@@ -184,7 +184,7 @@ read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
 # conversation would hold the world.
 "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "'=' could not be sent"
 console 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1) CLUAConsole:new():MoveToArea("DMAR03")'
-for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
+for sMember in DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC; do
   wait_for "$LOG" "^TKMain: $sMember [0-9]+ DMAR03\$" "$PATIENCE" || fail "$sMember did not arrive in DMAR03"
 done
 "$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null
