@@ -3303,11 +3303,11 @@ xvfb-handlers)
   quick_save_key
   if [ -n "${SAVEPROBE:-}" ]; then
     probe_dmar02 arrived
-    # All five members stand in DMAR02 within four cells of Entry1 (512, 620): their formation's
-    # places round it.
+    # All five members stand in DMAR02 within eight cells of Entry1 (512, 620): their formation's
+    # places round it (the fifth place lies seven cells behind it).
     [ "$(grep -c '^member ' "$WORK/arrived.txt")" -eq 5 ] || fail "not all five members in DMAR02: $(tr '\n' ' ' <"$WORK/arrived.txt")"
     awk 'function abs(v) { return v < 0 ? -v : v }
-      $1 == "member" && (abs(int($4 / 16) - 32) > 4 || abs(int($5 / 12) - 51) > 4) { bad = 1 } END { exit bad }' "$WORK/arrived.txt" \
+      $1 == "member" && (abs(int($4 / 16) - 32) > 8 || abs(int($5 / 12) - 51) > 8) { bad = 1 } END { exit bad }' "$WORK/arrived.txt" \
       || fail "a member stands far from Entry1: $(grep '^member ' "$WORK/arrived.txt" | tr '\n' ' ')"
   fi
   # 2. The pedlar Ossa Wynn, placed at 600, 640 beside the entry, sees the party and runs from its
