@@ -2283,7 +2283,7 @@ PY
   }
   expect_save() {
     [ "$(head -c 8 "$SAVE/TAVREL.GAM")" = "GAMEV2.0" ] || fail "TAVREL.GAM is not a GAMEV2.0 record"
-    [ "$(od -An -tu4 -j 0x24 -N4 "$SAVE/TAVREL.GAM" | tr -d ' ')" = 4 ] || fail "TAVREL.GAM's party count is not 4"
+    [ "$(od -An -tu4 -j 0x24 -N4 "$SAVE/TAVREL.GAM" | tr -d ' ')" = 5 ] || fail "TAVREL.GAM's party count is not 5"
     [ "$(head -c 8 "$SAVE/TAVREL.SAV")" = "SAV V1.0" ] || fail "TAVREL.SAV is not a save archive"
     for sName in DMAR01 default.toh default.tot; do
       grep -aqi "$sName" "$SAVE/TAVREL.SAV" || fail "TAVREL.SAV holds no $sName"
