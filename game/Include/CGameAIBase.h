@@ -194,7 +194,7 @@ public:
     static BOOL IsNoDecodeAction(SHORT nActionId);
     // ---- end action queue ----
 
-    // ---- stand-in records ----
+    // ---- the record of AddEffect calls (for the tests) ----
     // One recorded AddEffect call.
     struct SAddEffectCall {
         CGameEffectBase block; // the effect's block as handed over
@@ -208,7 +208,7 @@ public:
     // Runs inside every AddEffect after the call is recorded (null: none), so that a test can
     // change the object while an item is being equipped.
     std::function<void(CGameAIBase&, CGameEffect&)> m_fnOnAddEffect;
-    // ---- end stand-in records ----
+    // ---- end record of AddEffect calls ----
 
 protected:
     void RecordAddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);

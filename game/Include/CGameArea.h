@@ -379,7 +379,9 @@ public:
     BOOL m_bObjectPasses;
     SSelectionBox m_rSelectionBox;
     CPoint m_ptFormationStart;
-    LONG m_bFormationDrag;
+    // Set and read by the input on the game loop; cleared by the main thread when the window
+    // loses the focus (OnDeactivate).
+    std::atomic<LONG> m_bFormationDrag;
     BYTE m_terrainTable[16];
     BYTE m_visibleTerrainTable[16];
     LONG m_iAreaAI;

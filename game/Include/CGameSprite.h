@@ -209,8 +209,8 @@ public:
     // the calls other code makes. Production code never sets it; called on the caller's thread.
     static void (*s_pfnTrace)(const char* szLine);
 
-    // ---- behaviour stand-ins ----
-    // The creature completion's services: sound channels, overlays, sound-set texts.
+    // ---- sounds, overlays, sprite effects and the tooltip ----
+    // The creature's services: sound channels, overlays, sound-set texts.
     void SetSoundChannels();
     void UpdateOverlays();
     void CacheSoundSetTexts();
@@ -221,10 +221,9 @@ public:
     void StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg);
     // Shows the creature's tooltip: its name with hit points or health (CGameSprite_Selection.cpp).
     void GetTooltip(CUIControlBase* pControl);
-    // Stand-in controls.
     // TRUE: IsControllable answers TRUE for any creature (tests of the selection code).
     BOOL m_bControllable = TRUE;
-    // ---- end behaviour stand-ins ----
+    // ---- end sounds, overlays, sprite effects and the tooltip ----
 
     // ---- statistics, effect intake, action slots and walking ----
     // Names kept from the creature core: m_bStatsReady is the statistics-valid flag (FALSE while a

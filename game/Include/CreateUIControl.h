@@ -44,12 +44,12 @@ BOOL UIControlFontUsable(const CResRef& cResFont);
 // here; the factory then adds no line of its own for that record.
 void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat);
 
-// The groups: the common controls; the shared in-game controls; the screens' stand-in classes;
+// The groups: the common controls; the shared in-game controls; the inventory's and the maps' classes;
 // the character generation screen's classes; the load, save and options screens' classes
 // (RegisterLoadSaveUIControls calls the other two).
 void RegisterCommonUIControls();
 void RegisterSharedUIControls();
-void RegisterStandInUIControls();
+void RegisterScreenUIControls();
 void RegisterCreateCharUIControls();
 // The character generation screen's skill and proficiency rows (CScreenCreateChar_PointControls.cpp).
 void RegisterCreateCharSkillControls();

@@ -321,17 +321,47 @@ LONG CScreenOptions::SliderPosition(LONG nValue, LONG n, LONG lo, LONG nRange)
 
 // ---- fillers ----
 
+namespace {
+
+// What every popup's fill begins with: its panel and the game, a missing panel warned about and
+// a missing game asserted. While the fill runs it holds the render lock, and the help text's
+// scroll bar takes the mouse wheel.
+class CPopupFill {
+public:
+    CPopupFill(CScreenOptions& screen, DWORD nPanel)
+        : m_pPanel(screen.m_cUIManager.GetPanel(nPanel))
+        , m_pGame(Game())
+        , m_lock(&screen.m_cUIManager.m_csRender, FALSE)
+    {
+        const CUIPanel* pPanel = m_pPanel;
+        const COmnGame* pGame = m_pGame;
+        TESSEL_WARNING(pPanel != NULL);
+        TESSEL_ASSERT(pGame != NULL);
+        if (IsReady()) {
+            m_lock.Lock();
+            screen.m_pControlWheelFocus = HelpScrollBar(m_pPanel);
+        }
+    }
+
+    BOOL IsReady() const { return m_pPanel != NULL && m_pGame != NULL; }
+
+    CUIPanel* const m_pPanel;
+    COmnGame* const m_pGame;
+
+private:
+    CSingleLock m_lock;
+};
+
+} // namespace
+
 void CScreenOptions::ActivateGraphicsPopup(BYTE bFirst)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GRAPHICS);
-    COmnGame* pGame = Game();
-    TESSEL_WARNING(pPanel != NULL);
-    TESSEL_ASSERT(pGame != NULL);
-    if (pPanel == NULL || pGame == NULL) {
+    CPopupFill fill(*this, PANEL_GRAPHICS);
+    if (!fill.IsReady()) {
         return;
     }
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_pControlWheelFocus = HelpScrollBar(pPanel);
+    CUIPanel* pPanel = fill.m_pPanel;
+    COmnGame* pGame = fill.m_pGame;
     const CVidMode* pMode = ActiveVideoMode();
     ShowRange(pPanel, 3, pMode != NULL ? pMode->m_nBrightnessCorrection : 0, 0, 40);
     ShowRange(pPanel, 22, pMode != NULL ? pMode->m_nGammaCorrection : 0, 0, 5);
@@ -369,15 +399,12 @@ void CScreenOptions::ActivateGraphicsPopup(BYTE bFirst)
 
 void CScreenOptions::ActivateSoundPopup(BYTE /*bFirst*/)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_SOUND);
-    COmnGame* pGame = Game();
-    TESSEL_WARNING(pPanel != NULL);
-    TESSEL_ASSERT(pGame != NULL);
-    if (pPanel == NULL || pGame == NULL) {
+    CPopupFill fill(*this, PANEL_SOUND);
+    if (!fill.IsReady()) {
         return;
     }
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_pControlWheelFocus = HelpScrollBar(pPanel);
+    CUIPanel* pPanel = fill.m_pPanel;
+    COmnGame* pGame = fill.m_pGame;
     const CGameOptions& o = pGame->m_cOptions;
     ShowRange(pPanel, 1, static_cast<LONG>(o.m_soundAmbientVolume), 0, 100);
     ShowRange(pPanel, 2, static_cast<LONG>(o.m_soundFXVolume), 0, 100);
@@ -392,15 +419,12 @@ void CScreenOptions::ActivateSoundPopup(BYTE /*bFirst*/)
 
 void CScreenOptions::ActivateCharacterSoundsPopup(BYTE /*bFirst*/)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CHARACTER_SOUNDS);
-    COmnGame* pGame = Game();
-    TESSEL_WARNING(pPanel != NULL);
-    TESSEL_ASSERT(pGame != NULL);
-    if (pPanel == NULL || pGame == NULL) {
+    CPopupFill fill(*this, PANEL_CHARACTER_SOUNDS);
+    if (!fill.IsReady()) {
         return;
     }
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_pControlWheelFocus = HelpScrollBar(pPanel);
+    CUIPanel* pPanel = fill.m_pPanel;
+    COmnGame* pGame = fill.m_pGame;
     const CGameOptions& o = pGame->m_cOptions;
     ShowSelected(pPanel, 5, o.m_displayVerbalText != 0);
     ShowSelected(pPanel, 6, o.m_nAttackSounds != 0);
@@ -411,15 +435,12 @@ void CScreenOptions::ActivateCharacterSoundsPopup(BYTE /*bFirst*/)
 
 void CScreenOptions::ActivateGameplayPopup(BYTE /*bFirst*/)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GAMEPLAY);
-    COmnGame* pGame = Game();
-    TESSEL_WARNING(pPanel != NULL);
-    TESSEL_ASSERT(pGame != NULL);
-    if (pPanel == NULL || pGame == NULL) {
+    CPopupFill fill(*this, PANEL_GAMEPLAY);
+    if (!fill.IsReady()) {
         return;
     }
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_pControlWheelFocus = HelpScrollBar(pPanel);
+    CUIPanel* pPanel = fill.m_pPanel;
+    COmnGame* pGame = fill.m_pGame;
     CGameOptions& o = pGame->m_cOptions;
     if (CUIControlSlider* pTips = Slider(pPanel, 1)) {
         const LONG n = pTips->m_nJumpCount;
@@ -459,15 +480,12 @@ void CScreenOptions::ActivateGameplayPopup(BYTE /*bFirst*/)
 
 void CScreenOptions::ActivateFeedbackPopup(BYTE /*bFirst*/)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_FEEDBACK);
-    COmnGame* pGame = Game();
-    TESSEL_WARNING(pPanel != NULL);
-    TESSEL_ASSERT(pGame != NULL);
-    if (pPanel == NULL || pGame == NULL) {
+    CPopupFill fill(*this, PANEL_FEEDBACK);
+    if (!fill.IsReady()) {
         return;
     }
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_pControlWheelFocus = HelpScrollBar(pPanel);
+    CUIPanel* pPanel = fill.m_pPanel;
+    COmnGame* pGame = fill.m_pGame;
     const CGameOptions& o = pGame->m_cOptions;
     const DWORD aLevels[] = { o.m_guiFeedBackLevel, o.m_nLocatorFeedbackLevel };
     for (DWORD n = 0; n < 2; n++) {
@@ -481,15 +499,12 @@ void CScreenOptions::ActivateFeedbackPopup(BYTE /*bFirst*/)
 
 void CScreenOptions::ActivateAutoPausePopup(BYTE /*bFirst*/)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_AUTOPAUSE);
-    COmnGame* pGame = Game();
-    TESSEL_WARNING(pPanel != NULL);
-    TESSEL_ASSERT(pGame != NULL);
-    if (pPanel == NULL || pGame == NULL) {
+    CPopupFill fill(*this, PANEL_AUTOPAUSE);
+    if (!fill.IsReady()) {
         return;
     }
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_pControlWheelFocus = HelpScrollBar(pPanel);
+    CUIPanel* pPanel = fill.m_pPanel;
+    COmnGame* pGame = fill.m_pGame;
     const CGameOptions& o = pGame->m_cOptions;
     for (const auto& b : AUTOPAUSE_BITS) {
         ShowSelected(pPanel, b.nControl, (o.m_nAutoPauseState & b.nBit) != 0);

@@ -651,8 +651,10 @@ void CScreenWizSpell::OnContingencyDone()
     if (pSprite != NULL) {
         const LONG id = pSprite->m_id;
         const BOOL bSequence = m_nContingencyMode == MODE_SEQUENCE;
-        ITEM_EFFECT record {};
-        record.effectId = bSequence ? EFFECT_SEQUENCE : EFFECT_CONTINGENCY;
+        // Cleared as every made effect is: with its probability window 0 to 100 it always lands
+        // (an all-zero record would land on one roll in a hundred).
+        ITEM_EFFECT record;
+        CGameEffect::ClearItemEffect(&record, bSequence ? EFFECT_SEQUENCE : EFFECT_CONTINGENCY);
         record.timing = 1;
         record.param1 = m_nTarget;
         record.param2 = m_nCondition;
@@ -669,8 +671,8 @@ void CScreenWizSpell::OnContingencyDone()
             SessionServices::SendGameMessage(new CMessageAddEffect(id, id, pEffect, 0));
         }
         if (bSequence) {
-            ITEM_EFFECT give {};
-            give.effectId = EFFECT_GIVE_SPELL;
+            ITEM_EFFECT give;
+            CGameEffect::ClearItemEffect(&give, EFFECT_GIVE_SPELL);
             give.timing = 1;
             CString sRelease = CResRef(m_resSourceSpell).GetResRefStr();
             sRelease += "D";

@@ -61,7 +61,7 @@ LONG NonNegative(LONG n)
 }
 
 // ----- What the screen reads and calls of the game session, the world screen, the cursor and
-// the network layer that their stand-ins do not offer yet -----
+// the network layer -----
 
 // The pointer: cursor nCursor, the cursor object's visible flag, applied to the active video
 // mode (which picks the pressed variant while a button is held). Without a cursor object the

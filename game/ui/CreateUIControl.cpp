@@ -50,7 +50,7 @@ void RegisterAll()
     std::call_once(once, [] {
         RegisterCommonUIControls();
         RegisterSharedUIControls();
-        RegisterStandInUIControls();
+        RegisterScreenUIControls();
         RegisterStoreUIControls();
         RegisterCreateCharUIControls();
         RegisterCreateCharSkillControls();

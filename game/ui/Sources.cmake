@@ -32,7 +32,7 @@ target_sources(tkgame PRIVATE
   ui/CreateUIControl.cpp
   ui/UIControlCreators_Shared.cpp
   ui/UIControlInfo.cpp
-  ui/UIControlStandIns.cpp
+  ui/UIControlScreenCreators.cpp
   ui/UIControlTables_FrontEnd.cpp
   ui/UIControlTables_Record.cpp
   ui/UIControlTables_World.cpp

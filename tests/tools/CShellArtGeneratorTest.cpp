@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -231,6 +232,36 @@ TEST(CShellArtGeneratorTest, FlatSpritesListEveryFrameInEachSequenceAndNoTwoFram
             CShellArtGenerator::MakeFlatSprite(c.nWidth, c.nHeight, c.nFrames, c.nSequences, aColour, a, sError));
         EXPECT_FALSE(sError.empty());
     }
+}
+
+// A colour for each sequence: each sequence has frames of its own, drawn in its own shades (the
+// map notes' flags are told apart by their sequence); a colour count that is neither one nor the
+// sequence count is refused.
+TEST(CShellArtGeneratorTest, FlatSpritesGiveEachSequenceItsOwnColour)
+{
+    const std::vector<std::array<BYTE, 3>> aColours = { { 220, 190, 60 }, { 210, 60, 50 }, { 70, 110, 220 } };
+    std::string sError;
+    std::vector<BYTE> a;
+    ASSERT_TRUE(CShellArtGenerator::MakeFlatSprite(8, 8, 2, 3, aColours, a, sError)) << sError;
+    const SBamTables t = ReadTables(a);
+    EXPECT_EQ(t.nFrames, 6u);
+    ASSERT_EQ(t.aSequences.size(), 3u);
+    const DWORD nPalette = ReadUint32LE(&a[16]);
+    for (size_t s = 0; s < t.aSequences.size(); s++) {
+        SCOPED_TRACE("sequence " + std::to_string(s));
+        ASSERT_EQ(t.aSequences[s].first, 2u);
+        const WORD nFrame = t.aLookup.at(t.aSequences[s].second);
+        const DWORD nData = ReadUint32LE(&a[ReadUint32LE(&a[12]) + 12 * nFrame + 8]) & 0x7FFFFFFFu;
+        // The middle of frame 0 is the sequence's darkest shade: its colour times 4 / 11.
+        const BYTE nEntry = a.at(nData + 8 * 5 + 4);
+        EXPECT_EQ(nEntry, 2 + 9 * s);
+        const BYTE* pEntry = &a.at(nPalette + 4 * nEntry);
+        EXPECT_EQ(pEntry[2], aColours[s][0] * 4 / 11);
+        EXPECT_EQ(pEntry[1], aColours[s][1] * 4 / 11);
+        EXPECT_EQ(pEntry[0], aColours[s][2] * 4 / 11);
+    }
+    EXPECT_FALSE(CShellArtGenerator::MakeFlatSprite(8, 8, 2, 3, { { 1, 2, 3 }, { 4, 5, 6 } }, a, sError));
+    EXPECT_FALSE(sError.empty());
 }
 
 namespace {

@@ -540,8 +540,8 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     if (sGenerator == "flatSprite") {
         // Flat frames of one size in shades of "colour": [red, green, blue].
         DWORD nWidth, nHeight, nFrames, nSequences;
-        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "frames", "sequences", "colour" }, sWhere,
-                sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "frames", "sequences", "colour", "colours" },
+                sWhere, sError)
             || !GetUint(j, "width", 32, 1, 256, nWidth, sWhere, sError)
             || !GetUint(j, "height", 32, 1, 256, nHeight, sWhere, sError)
             || !GetUint(j, "frames", 1, 1, 256, nFrames, sWhere, sError)
@@ -567,7 +567,32 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
                 aColour[i] = static_cast<BYTE>(jColour[i].get<unsigned>());
             }
         }
-        if (!CShellArtGenerator::MakeFlatSprite(nWidth, nHeight, nFrames, nSequences, aColour, res.aData, sError)) {
+        // "colours": one [red, green, blue] for each sequence, in place of "colour".
+        std::vector<std::array<BYTE, 3>> aColours { { aColour[0], aColour[1], aColour[2] } };
+        if (j.contains("colours")) {
+            const json& jColours = j["colours"];
+            if (j.contains("colour") || !jColours.is_array() || jColours.size() != nSequences) {
+                sError = sWhere + ": \"colours\" is one [red, green, blue] for each sequence, in place of \"colour\"";
+                return FALSE;
+            }
+            aColours.clear();
+            for (const json& jOne : jColours) {
+                std::array<BYTE, 3> rgb {};
+                if (!jOne.is_array() || jOne.size() != 3) {
+                    sError = sWhere + ": each of \"colours\" is [red, green, blue]";
+                    return FALSE;
+                }
+                for (size_t i = 0; i < 3; i++) {
+                    if (!jOne[i].is_number_unsigned() || jOne[i].get<unsigned>() > 255) {
+                        sError = sWhere + ": each of \"colours\" is [red, green, blue], each 0 to 255";
+                        return FALSE;
+                    }
+                    rgb[i] = static_cast<BYTE>(jOne[i].get<unsigned>());
+                }
+                aColours.push_back(rgb);
+            }
+        }
+        if (!CShellArtGenerator::MakeFlatSprite(nWidth, nHeight, nFrames, nSequences, aColours, res.aData, sError)) {
             sError = sWhere + ": " + sError;
             return FALSE;
         }

@@ -471,45 +471,63 @@ BOOL CShellArtGenerator::MakeLabelButton(DWORD nWidth, DWORD nHeight, const std:
 BOOL CShellArtGenerator::MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences,
     const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError)
 {
+    return MakeFlatSprite(
+        nWidth, nHeight, nFrames, nSequences, { { aColour[0], aColour[1], aColour[2] } }, aOut, sError);
+}
+
+BOOL CShellArtGenerator::MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences,
+    const std::vector<std::array<BYTE, 3>>& aColours, std::vector<BYTE>& aOut, std::string& sError)
+{
     if (nWidth < 1 || nHeight < 1 || nWidth > 256 || nHeight > 256 || nFrames < 1 || nFrames > 256 || nSequences < 1
         || nSequences > 8) {
         sError = "a flat sprite is 1 to 256 pixels a side, with 1 to 256 frames in 1 to 8 sequences";
         return FALSE;
     }
-    // Entry 0 transparent green, 1 the outline, 2 to 9 eight shades of the colour from dark to
-    // light, 10 the stripe.
+    if (aColours.size() != 1 && aColours.size() != nSequences) {
+        sError = "a flat sprite has one colour, or one for each sequence";
+        return FALSE;
+    }
+    // Entry 0 transparent green, 1 the outline; for each colour c, entries 2 + 9c to 9 + 9c eight
+    // shades of it from dark to light and 10 + 9c its stripe.
     Palette aPalette {};
     SetColour(aPalette, 0, 0, 255, 0);
     SetColour(aPalette, 1, 24, 20, 16);
-    for (int n = 0; n < 8; n++) {
-        SetColour(aPalette, 2 + n, static_cast<BYTE>(aColour[0] * (4 + n) / 11),
-            static_cast<BYTE>(aColour[1] * (4 + n) / 11), static_cast<BYTE>(aColour[2] * (4 + n) / 11));
+    for (size_t c = 0; c < aColours.size(); c++) {
+        const std::array<BYTE, 3>& rgb = aColours[c];
+        const int nBase = 2 + 9 * static_cast<int>(c);
+        for (int n = 0; n < 8; n++) {
+            SetColour(aPalette, nBase + n, static_cast<BYTE>(rgb[0] * (4 + n) / 11),
+                static_cast<BYTE>(rgb[1] * (4 + n) / 11), static_cast<BYTE>(rgb[2] * (4 + n) / 11));
+        }
+        SetColour(aPalette, nBase + 8, Lighter(rgb[0]), Lighter(rgb[1]), Lighter(rgb[2]));
     }
-    SetColour(aPalette, 10, Lighter(aColour[0]), Lighter(aColour[1]), Lighter(aColour[2]));
     CBamWriter writer;
-    std::vector<WORD> aLookup;
-    for (DWORD f = 0; f < nFrames; f++) {
-        std::vector<BYTE> a(static_cast<size_t>(nWidth) * nHeight, static_cast<BYTE>(2 + f % 8));
-        const DWORD nStripe = nHeight > 2 ? 1 + (f * 5) % (nHeight - 2) : 0;
-        for (DWORD y = 0; y < nHeight; y++) {
-            for (DWORD x = 0; x < nWidth; x++) {
-                BYTE& v = a[static_cast<size_t>(y) * nWidth + x];
-                if (x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) {
-                    v = 1;
-                } else if (y == nStripe) {
-                    v = 10;
+    std::vector<std::vector<WORD>> aLookups(aColours.size());
+    for (size_t c = 0; c < aColours.size(); c++) {
+        const BYTE nBase = static_cast<BYTE>(2 + 9 * c);
+        for (DWORD f = 0; f < nFrames; f++) {
+            std::vector<BYTE> a(static_cast<size_t>(nWidth) * nHeight, static_cast<BYTE>(nBase + f % 8));
+            const DWORD nStripe = nHeight > 2 ? 1 + (f * 5) % (nHeight - 2) : 0;
+            for (DWORD y = 0; y < nHeight; y++) {
+                for (DWORD x = 0; x < nWidth; x++) {
+                    BYTE& v = a[static_cast<size_t>(y) * nWidth + x];
+                    if (x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) {
+                        v = 1;
+                    } else if (y == nStripe) {
+                        v = static_cast<BYTE>(nBase + 8);
+                    }
                 }
             }
+            DWORD nFrame = 0;
+            if (!writer.AddPlainFrame(static_cast<WORD>(nWidth), static_cast<WORD>(nHeight), 0, 0, a.data(), &nFrame,
+                    sError)) {
+                return FALSE;
+            }
+            aLookups[c].push_back(static_cast<WORD>(nFrame));
         }
-        DWORD nFrame = 0;
-        if (!writer.AddPlainFrame(static_cast<WORD>(nWidth), static_cast<WORD>(nHeight), 0, 0, a.data(), &nFrame,
-                sError)) {
-            return FALSE;
-        }
-        aLookup.push_back(static_cast<WORD>(nFrame));
     }
     for (DWORD s = 0; s < nSequences; s++) {
-        if (!writer.AddSequence(aLookup, sError)) {
+        if (!writer.AddSequence(aLookups[aLookups.size() == 1 ? 0 : s], sError)) {
             return FALSE;
         }
     }

@@ -47,6 +47,7 @@
 #include "CFontGenerator.h"
 #include "PlTypes.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
     // The flat sprite described above (1 to 256 pixels a side, 1 to 256 frames, 1 to 8 sequences).
     static BOOL MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences, const BYTE aColour[3],
         std::vector<BYTE>& aOut, std::string& sError);
+    // The same with a colour of its own for each sequence (aColours holds nSequences colours, each
+    // [red, green, blue]): sequence s draws its frames in the shades and stripe of entries
+    // 2 + 9s to 10 + 9s. With one colour the sprite is the one above.
+    static BOOL MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences,
+        const std::vector<std::array<BYTE, 3>>& aColours, std::vector<BYTE>& aOut, std::string& sError);
 
     // A MOSC of nWidth x nHeight in one colour (red, green, blue) with a lighter border of nBorder
     // pixels.

@@ -14,6 +14,12 @@
 #               spell's key in the choice) the cleric casts Hearth Blessing and the mage Lantern
 #               Glow; the priest book then shows the blessing's slot shaded (its slots differ from
 #               before the cast).
+#   contingency DMMAGE alone selected, the contingency spell cast from the action bar: the book's
+#               panel lists the conditions and targets; a spell, a condition and a target chosen
+#               make Done usable; Done: the world. The book's contingencies button: the review's
+#               first row shows the number, the condition and the target drawn by the engine's
+#               font, the second row nothing; Done, Escape.
+#   sequencer   the sequencer spell cast: two spells chosen make Done usable (one does not); Done.
 #   area map    the side bar's map button; a right click on explored ground opens the note popup:
 #               "Old well" typed, a colour, Done: the marker drawn on the map; a click elsewhere
 #               on the map moves the world view (the world's screenshot differs afterwards); the
@@ -25,6 +31,9 @@
 #               panel's background. SaveProbe: DMMAGE with the memorised spell and one Lantern
 #               Glow cast, DMCLERIC with the memorised spell and the blessing cast, the note with
 #               its text on DMAR01, the gold lowered.
+#               panel's background. SaveProbe: DMMAGE with the memorised spell, the contingency
+#               and the sequence with their spells (cast in the book), the note with its text on
+#               DMAR01, the gold lowered.
 #
 # The steps that cannot pass yet stay behind the switches below (1 walks a step, 0 leaves it out).
 #
@@ -34,6 +43,7 @@ set -uo pipefail
 PATIENCE=${E2E_PATIENCE:-120}
 BOOKS_WALK_MAGE_BOOK=${BOOKS_WALK_MAGE_BOOK:-1}
 BOOKS_WALK_PRIEST_BOOK=${BOOKS_WALK_PRIEST_BOOK:-1}
+BOOKS_WALK_CONTINGENCY=${BOOKS_WALK_CONTINGENCY:-1}
 BOOKS_WALK_AREA_MAP=${BOOKS_WALK_AREA_MAP:-1}
 BOOKS_WALK_STORE=${BOOKS_WALK_STORE:-1}
 BOOKS_WALK_SAVE=${BOOKS_WALK_SAVE:-1}
@@ -146,8 +156,9 @@ PY
 }
 # A label of layout CHU without alignment flags (centred) drawn as the composer draws it (the
 # panel's mosaic, the engine's font) against the grab GRAB: the number of differing pixels, 0 when
-# equal.
-label_difference() { # CHU PANEL CONTROL TEXT GRAB
+# equal. With KIND "lineN" the text is line N of a text display instead; the strip's window box
+# (X Y W H) is kept in WORK/strip-CHU-PANEL-CONTROL.ppm.box.
+label_difference() { # CHU PANEL CONTROL TEXT GRAB [KIND]
   local sStrip=$WORK/strip-$1-$2-$3.ppm sPlace sBox
   sPlace=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" <<'PY'
 import json, sys
@@ -157,8 +168,9 @@ print(p["mosaic"], p["x"], p["y"], c["x"], c["y"], c["width"], c["height"])
 PY
 ) || fail "no control $3 on panel $2 of $1"
   # shellcheck disable=SC2086
-  sBox=$("$RECORDSTRIP" "$WORK/set" 16 $sPlace centred "$4" "$sStrip" 2>"$sStrip.txt" | grep '^box ') \
+  sBox=$("$RECORDSTRIP" "$WORK/set" 16 $sPlace "${6:-centred}" "$4" "$sStrip" 2>"$sStrip.txt" | grep '^box ') \
     || fail "the strip of \"$4\" could not be composed: $(cat "$sStrip.txt")"
+  echo "${sBox#box }" >"$sStrip.box"
   python3 - "$5" "$sStrip" ${sBox#box } <<'PY'
 import sys
 def read(name):
@@ -353,6 +365,189 @@ if ((BOOKS_WALK_PRIEST_BOOK)); then
   cast_priest_and_mage_spells
 fi
 
+# ---- the contingency and the sequencer -----------------------------------------------------------
+# The list text of row ROW of rule table TABLE (contcond or conttarg: its first column's string
+# reference) in the demo's talk-table recipes.
+rule_row_text() { # TABLE ROW
+  python3 - "$SOURCE/rules/$1.2da" "$2" "$SOURCE/tlk" <<'PY' || fail "no text for row $2 of $1"
+import glob, json, sys
+rows = [l.split() for l in open(sys.argv[1]).read().splitlines()[3:] if l.strip()]
+strref = int(rows[int(sys.argv[2])][1])
+for name in sorted(glob.glob(sys.argv[3] + "/*.json")):
+    for s in json.load(open(name)).get("strings", []):
+        if s["id"] == strref:
+            print(s["text"])
+            sys.exit()
+sys.exit(1)
+PY
+}
+# The centre of the world screen's portrait button MEMBER (its layout keeps the portraits at the
+# window's right edge): "X Y".
+world_portrait() { # MEMBER
+  python3 - "$SOURCE/chu/GUIW.json" "$1" "$WIDTH" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 1)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+print(int(sys.argv[3]) - 640 + p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+}
+# Member MEMBER alone selected by a click on its world portrait: the action bar's state line.
+select_in_world() { # MEMBER
+  local nBefore
+  nBefore=$(count_lines '^COmnButtonArray: state ')
+  pointer_to $(world_portrait "$1") "the world's portrait $1"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on the world's portrait $1 could not be sent"
+  wait_more '^COmnButtonArray: state ' "$nBefore" || fail "the world's portrait $1 set no action bar up"
+}
+# The centre of the world screen's action-bar button BUTTON (0 to 11; its layout keeps the bar at
+# the window's bottom-left corner): "X Y".
+action_bar_button() { # BUTTON
+  python3 - "$SOURCE/chu/GUIW.json" "$1" "$HEIGHT" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 3)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+print(p["x"] + c["x"] + c["width"] // 2, int(sys.argv[3]) - 480 + p["y"] + c["y"] + c["height"] // 2)
+PY
+}
+# The action bar's cast-spell button of a lone mage (the seventh).
+CAST_SPELL_BUTTON=6
+# The selected mage casts SPELL from the action bar: the cast-spell button opens the spell choice
+# (state 103), whose log lines name each spell's button by its function key; that key presses the
+# button (a click would fall on the cast-spell button's place: a double click). ("Debug Mode"
+# takes every Ctrl chord, the key map's Cast Spell among them.) A
+# spell that stores spells then opens the mage book's contingency panel: the book's line, the
+# window settled.
+cast_storing_spell() { # SPELL
+  local nBefore sKey
+  nBefore=$(count_lines '^COmnButtonArray: state 103$')
+  pointer_to $(action_bar_button "$CAST_SPELL_BUTTON") "the action bar's cast-spell button"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on the cast-spell button could not be sent"
+  wait_more '^COmnButtonArray: state 103$' "$nBefore" || fail "the cast-spell button opened no spell choice"
+  sKey=$(awk -v spell="$1" '/^COmnButtonArray: state 103$/ { key = "" }
+    $1 == "COmnButtonArray:" && $2 == "choice" && $4 == spell { key = $3 } END { print key }' "$LOG")
+  [ -n "$sKey" ] || fail "the spell choice lists no $1: $(grep '^COmnButtonArray: choice' "$LOG" | tail -n 12 | tr '\n' ';')"
+  nBefore=$(count_lines '^CScreenWizSpell: activated')
+  "$XPROBE" --title "$TITLE" move "${REST[@]}" key "$sKey" >/dev/null || fail "$sKey could not be sent"
+  wait_more '^CScreenWizSpell: activated' "$nBefore" || fail "casting $1 did not open the mage book"
+  settle "the contingency panel of $1"
+}
+# The panel's Done (control 27 of panel 6): the world screen again.
+contingency_done() {
+  local nBefore
+  nBefore=$(count_lines "$WORLD_BACK")
+  pointer_to $(centre GUIMG 6 27) "the contingency panel's Done"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on the contingency panel's Done could not be sent"
+  wait_more "$WORLD_BACK" "$nBefore" || fail "the contingency panel's Done did not bring the world back"
+  "$XPROBE" --title "$TITLE" rest 2 $WHOLE >/dev/null || fail "the window could not be read"
+}
+# The condition and the target the contingency takes: the rows of the rule tables (the lowest
+# hit points, which the run's walk never brings about, so the contingency stays stored).
+CONTINGENCY_CONDITION=4
+CONTINGENCY_TARGET=0
+# DMMAGE casts the contingency from the action bar: the panel lists the rule tables' conditions and
+# targets; the first candidate, a condition and a target chosen, Done (shown usable only then)
+# brings the world back. The book's contingencies button then opens the review: its first row
+# shows number 1, the condition and the target; Done, Escape.
+contingency_steps() {
+  local sCondition sTarget nDiff nX nY nW nH
+  sCondition=$(rule_row_text contcond "$CONTINGENCY_CONDITION")
+  sTarget=$(rule_row_text conttarg "$CONTINGENCY_TARGET")
+  select_in_world 1
+  cast_storing_spell DMCONTIN
+  shot contingency-open
+  nDiff=$(label_difference GUIMG 6 4 "$sCondition" "$WORK/contingency-open.ppm" "line$CONTINGENCY_CONDITION")
+  ((nDiff == 0)) || fail "the condition list's line $CONTINGENCY_CONDITION is not \"$sCondition\" ($nDiff pixels differ; see $WORK/contingency-open.ppm)"
+  nDiff=$(label_difference GUIMG 6 6 "$sTarget" "$WORK/contingency-open.ppm" "line$CONTINGENCY_TARGET")
+  ((nDiff == 0)) || fail "the target list's line $CONTINGENCY_TARGET is not \"$sTarget\" ($nDiff pixels differ; see $WORK/contingency-open.ppm)"
+  click GUIMG 6 11
+  shot contingency-spell
+  (($(difference "$WORK/contingency-open.bmp" "$WORK/contingency-spell.bmp" $(box GUIMG 6 22)) > 0)) \
+    || fail "the chosen candidate shows in no chosen-spell slot (see $WORK/contingency-spell.ppm)"
+  # The two rows clicked on their lines.
+  read -r nX nY nW nH <"$WORK/strip-GUIMG-6-4.ppm.box"
+  press_at $((nX + nW / 2)) $((nY + nH / 2)) 1 "the condition \"$sCondition\""
+  read -r nX nY nW nH <"$WORK/strip-GUIMG-6-6.ppm.box"
+  press_at $((nX + nW / 2)) $((nY + nH / 2)) 1 "the target \"$sTarget\""
+  shot contingency-chosen
+  (($(difference "$WORK/contingency-spell.bmp" "$WORK/contingency-chosen.bmp" $(box GUIMG 6 27)) > 0)) \
+    || fail "Done did not become usable with a spell, a condition and a target (see $WORK/contingency-chosen.ppm)"
+  contingency_done
+  # The review, from the book's page.
+  open_from_side_bar 5 CScreenWizSpell
+  shot contingency-page
+  click GUIMG 2 55
+  shot contingency-review
+  nDiff=$(label_difference GUIMG 7 $((0x1000001f)) 1 "$WORK/contingency-review.ppm")
+  ((nDiff == 0)) || fail "the review's first row is not numbered 1 ($nDiff pixels differ; see $WORK/contingency-review.ppm)"
+  nDiff=$(label_difference GUIMG 7 $((0x10000025)) "$sCondition" "$WORK/contingency-review.ppm")
+  ((nDiff == 0)) || fail "the review's first row does not show \"$sCondition\" ($nDiff pixels differ; see $WORK/contingency-review.ppm)"
+  nDiff=$(label_difference GUIMG 7 $((0x1000002b)) "$sTarget" "$WORK/contingency-review.ppm")
+  ((nDiff == 0)) || fail "the review's first row does not show \"$sTarget\" ($nDiff pixels differ; see $WORK/contingency-review.ppm)"
+  # One contingency: the second row shows nothing, neither a spell nor a dispel button, where the
+  # first shows both.
+  (($(colours_in "$WORK/contingency-review.ppm" $(box GUIMG 7 25)) > 1)) \
+    || fail "the review's first row shows no spell (see $WORK/contingency-review.ppm)"
+  (($(colours_in "$WORK/contingency-review.ppm" $(box GUIMG 7 43)) > 1)) \
+    || fail "the review's first row shows no dispel button (see $WORK/contingency-review.ppm)"
+  for nControl in 26 44; do
+    (($(colours_in "$WORK/contingency-review.ppm" $(box GUIMG 7 "$nControl")) == 1)) \
+      || fail "the review's second row shows control $nControl (see $WORK/contingency-review.ppm)"
+  done
+  click GUIMG 7 2
+  shot contingency-review-done
+  nDiff=$(difference "$WORK/contingency-page.bmp" "$WORK/contingency-review-done.bmp" $(box GUIMG 2 -1))
+  ((nDiff == 0)) || fail "the book after the review's Done differs in $nDiff pixels (see $WORK/contingency-review-done.ppm)"
+  back_to_world
+  echo "contingency: cast from the action bar, a spell, \"$sCondition\" and \"$sTarget\" stored; the review lists it"
+}
+# DMMAGE casts the sequencer: the panel without lists; Done usable only once both of its two spells
+# are chosen (the first candidate twice: the next copy, or the next spell once the last copy is
+# chosen); Done brings the world back.
+sequencer_steps() {
+  cast_storing_spell DMSEQUE
+  shot sequencer-open
+  click GUIMG 6 11
+  shot sequencer-one
+  (($(difference "$WORK/sequencer-open.bmp" "$WORK/sequencer-one.bmp" $(box GUIMG 6 22)) > 0)) \
+    || fail "the first chosen spell shows in no slot (see $WORK/sequencer-one.ppm)"
+  (($(difference "$WORK/sequencer-open.bmp" "$WORK/sequencer-one.bmp" $(box GUIMG 6 27)) == 0)) \
+    || fail "Done changed with one spell of the two chosen (see $WORK/sequencer-one.ppm)"
+  click GUIMG 6 11
+  shot sequencer-two
+  (($(difference "$WORK/sequencer-one.bmp" "$WORK/sequencer-two.bmp" $(box GUIMG 6 23)) > 0)) \
+    || fail "the second chosen spell shows in no slot (see $WORK/sequencer-two.ppm)"
+  (($(difference "$WORK/sequencer-one.bmp" "$WORK/sequencer-two.bmp" $(box GUIMG 6 27)) > 0)) \
+    || fail "Done did not become usable with both spells chosen (see $WORK/sequencer-two.ppm)"
+  contingency_done
+  echo "sequencer: cast from the action bar, two spells stored"
+}
+# What the quick save keeps of them (SaveProbe's lines in PROBE): the contingency with its
+# condition, its target and one spell, the sequence with two; each stored spell one of DMMAGE's
+# level-1 spells, no longer ready; the sequence's releasing spell an ability, not a spell of the
+# mage book.
+contingency_probe_checks() { # PROBE
+  local sLine aSpells nStored sSpell
+  sLine=$(grep -E "^contingency 1 effect 232 condition $CONTINGENCY_CONDITION target $CONTINGENCY_TARGET spells [A-Z0-9_]+ - -\$" "$1") \
+    || fail "DMMAGE holds no contingency of one spell: $(grep '^contingency ' "$1" | tr '\n' ';')"
+  aSpells=("${sLine##* spells }")
+  sLine=$(grep -E '^contingency 1 effect 256 condition -1 target -1 spells [A-Z0-9_]+ [A-Z0-9_]+ -$' "$1") \
+    || fail "DMMAGE holds no sequence of two spells: $(grep '^contingency ' "$1" | tr '\n' ';')"
+  aSpells+=("${sLine##* spells }")
+  # shellcheck disable=SC2068
+  for sSpell in ${aSpells[@]}; do
+    [ "$sSpell" = - ] && continue
+    nStored=$(printf '%s\n' ${aSpells[@]} | grep -cx "$sSpell")
+    (($(grep -cx "memorized 1 mage 1 $sSpell cast" "$1") >= nStored)) \
+      || fail "the stored $sSpell is ready still: $(grep '^memorized 1 ' "$1" | tr '\n' ';')"
+  done
+  grep -q '^known 1 mage [0-9] DMSEQUED$' "$1" && fail "the sequence's releasing spell went into the mage book"
+  return 0
+}
+if ((BOOKS_WALK_CONTINGENCY)); then
+  contingency_steps
+  sequencer_steps
+fi
+
 # ---- the area map and its notes ------------------------------------------------------------------
 if ((BOOKS_WALK_AREA_MAP)); then
   shot world-before-map
@@ -485,15 +680,18 @@ if ((BOOKS_WALK_SAVE)); then
   if ((BOOKS_WALK_PRIEST_BOOK)); then
     # The cleric (member 4): the blessing she had ready cast from the bar and the one memorised in
     # the book waiting for the next rest (no blessing left ready), her Warm Hands still ready; the
-    # mage: one of her two glows cast.
+    # mage: one of her two glows cast from the bar (besides any the contingency or the sequence
+    # stored).
     [ "$(grep -c '^memorized 4 priest 1 DMBLESS cast$' "$WORK/probe.txt")" -eq 2 ] \
       && ! grep -q '^memorized 4 priest 1 DMBLESS available$' "$WORK/probe.txt" \
       && [ "$(grep -c '^memorized 4 priest 1 DMHEAL available$' "$WORK/probe.txt")" -eq 1 ] \
       || fail "DMCLERIC does not hold the cast DMBLESS, the one memorised in the book and her ready DMHEAL: $(grep '^memorized 4 ' "$WORK/probe.txt" | tr '\n' ';')"
-    [ "$(grep -c '^memorized 1 mage 1 DMGLOW cast$' "$WORK/probe.txt")" -eq 1 ] \
-      && [ "$(grep -c '^memorized 1 mage 1 DMGLOW available$' "$WORK/probe.txt")" -eq 1 ] \
-      || fail "DMMAGE does not hold one cast and one ready DMGLOW: $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
+    nGlowsStored=$(grep '^contingency ' "$WORK/probe.txt" | sed 's/.* spells //' | tr ' ' '\n' | grep -cx DMGLOW)
+    [ "$(grep -c '^memorized 1 mage 1 DMGLOW cast$' "$WORK/probe.txt")" -eq $((1 + nGlowsStored)) ] \
+      && [ "$(grep -c '^memorized 1 mage 1 DMGLOW available$' "$WORK/probe.txt")" -eq $((1 - nGlowsStored)) ] \
+      || fail "DMMAGE does not hold the glow cast from the bar ($nGlowsStored stored): $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
   fi
+  ((BOOKS_WALK_CONTINGENCY)) && contingency_probe_checks "$WORK/probe.txt"
   if ((BOOKS_WALK_AREA_MAP)); then
     grep -Eq '^note at [0-9]+ [0-9]+ colour [0-9]+ flags 0x[0-9a-f]+ text ' "$WORK/probe-area.txt" \
       || fail "DMAR01 holds no note: $(tr '\n' ';' <"$WORK/probe-area.txt")"

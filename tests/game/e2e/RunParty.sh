@@ -12,8 +12,8 @@
 #               brings chapter 2 back as it was; in the notes view a click on an empty line
 #               opens the note editor, "Meet Orla at the mill" typed and Done show the note's line
 #               (a strip drawn with the engine's font), a click on that line opens it again and
-#               Delete (with its question when the run asks questions) takes it away; Escape
-#               returns to the world.
+#               Delete, its question ("Delete this note?") and the question's Delete take it
+#               away; Escape returns to the world.
 #   map         the side bar's Map: the map panel; '1' then '2' move the selection frame from the
 #               first portrait to the second; a double click on the map returns to the world.
 #   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
@@ -27,11 +27,20 @@
 #               gold pile on the ground joins the party's gold.
 #   record      the fourth portrait (the blade): Level Up, + on the first proficiency row draws
 #               its star, Done; the third (the scout, a thief): Level Up, his skill points spent,
-#               Done; the first (the hero): dual class into a mage.
+#               Done; the first (the hero): dual class into a mage; his customisation: the sound
+#               set HOLLOW (its play button twice), the healer's script from the script picker
+#               (drawn over the menu), the second portrait pair; a second customisation
+#               cancelled.
 #   save        the party out of the enemies' sight, Quick Save; SaveProbe: the blade a fighter of
 #               level 3 with a proficiency, the scout a thief of level 2 with his 25 skill points,
 #               the mage's colours, the hero a fighter turned mage, the arrows split, the draught
-#               in a quick slot and the gold.
+#               in a quick slot and the gold; every member's sound set, script and portraits, the
+#               customised hero's HOLLOW, DMHEALER and the second pair.
+#   rest        the journal again, its rest button: the question ("Rest until the morning?"), its
+#               Rest rests the party, the dream's chapter screen closed by Enter.
+#   end         the run asks questions ("Over Confirm Everything=1"), so it quits as a player
+#               does: the Options key, Quit and its question, the start screen's Quit and its
+#               question.
 #
 # The variables below switch groups of steps off (all on by default) when a run must leave a
 # screen out.
@@ -52,11 +61,13 @@ PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-1}
 PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-1}
 # The notes view's editor: a new note written, opened again and deleted.
 PARTY_JOURNAL_NOTES=${PARTY_JOURNAL_NOTES:-1}
+# The journal's rest button, its question and the rest.
+PARTY_JOURNAL_REST=${PARTY_JOURNAL_REST:-1}
 # The record's customisation: sound set, script and portraits chosen, a second customisation
 # cancelled.
 PARTY_CUSTOMIZE=${PARTY_CUSTOMIZE:-1}
-# The menu's script picker: off, as in this run the menu's Scripts button opens no picker.
-PARTY_CUSTOMIZE_SCRIPT=${PARTY_CUSTOMIZE_SCRIPT:-0}
+# The menu's script picker: the second described script chosen.
+PARTY_CUSTOMIZE_SCRIPT=${PARTY_CUSTOMIZE_SCRIPT:-1}
 # The double click on the map back to the world (else Escape).
 PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-1}
 # shellcheck source=XWindowWalk.sh
@@ -121,6 +132,19 @@ shot() {
     done
   done
   fail "$sName: no screenshot in $RUN/ScrnShot after Print Screen"
+}
+# Waits, within PATIENCE, until the box X0 Y0 X1 Y1 looks the same before and after a frame the
+# game is known to have drawn in between (its Print Screen's screenshot): a picture still being
+# built (a part whose art comes a frame later) changes across that frame, a kept one does not.
+frame_steady() { # X0 Y0 X1 Y1 WHAT
+  local nEnd=$((SECONDS + PATIENCE)) sBefore sAfter
+  while ((SECONDS < nEnd)); do
+    sBefore=$(box_hash "$1" "$2" "$3" "$4")
+    shot frame-steady
+    sAfter=$(box_hash "$1" "$2" "$3" "$4")
+    [ "$sBefore" = "$sAfter" ] && return 0
+  done
+  fail "$5 kept changing from one frame to the next"
 }
 # A click on a control once the pointer is drawn there; then the window's change and its settling.
 press() { # CHU PANEL CONTROL [BUTTON]
@@ -240,9 +264,56 @@ press_hovered() { # CHU PANEL CONTROL
     || fail "the window did not change after the click on $1 $2 $3"
 }
 
+# The run asks questions, so it ends as a player quits (SIGTERM would ask in a message box): the
+# Options key, the options' Quit and its question's Quit (the plain question, or the one that
+# also offers a save once the game's clock has gone on), the start screen's Quit and its
+# question's Quit. Then the end's checks: exit code 0, no sanitizer report, nothing in Tavrel.err
+# but the session header.
+quit_by_menus() {
+  local nOptions nTry nFive nFour nQuestion nMenu i
+  nOptions=$(count_lines '^CScreenOptions: activated')
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 700 480 key o >/dev/null || fail "the Options key could not be sent"
+    wait_more '^CScreenOptions: activated' "$nOptions" 10 && break
+  done
+  ((nTry < 5)) || fail "the Options key did not open the options screen"
+  settle "the options screen"
+  nFive=$(count_lines '^CScreenOptions: popup 5$')
+  nFour=$(count_lines '^CScreenOptions: popup 4$')
+  press GUIOPT 2 10
+  nQuestion=0
+  for ((i = 0; i < PATIENCE * 10 && nQuestion == 0; i++)); do
+    (($(count_lines '^CScreenOptions: popup 5$') > nFive)) && nQuestion=5
+    (($(count_lines '^CScreenOptions: popup 4$') > nFour)) && nQuestion=4
+    sleep 0.1
+  done
+  ((nQuestion != 0)) || fail "the options' Quit did not ask"
+  settle "the options' quit question"
+  nMenu=$(count_lines 'activated, menu mode 0')
+  press GUIOPT "$nQuestion" $((nQuestion - 4))
+  wait_more 'activated, menu mode 0' "$nMenu" "$PATIENCE" || fail "the question's Quit did not bring the start screen's top page"
+  settle "the start screen"
+  nQuestion=$(count_lines '^CScreenStart: popup 3$')
+  press START 0 3
+  wait_more '^CScreenStart: popup 3$' "$nQuestion" "$PATIENCE" || fail "the start screen's Quit did not ask"
+  settle "the start screen's quit question"
+  pointer_to $(centre START 3 1) "the start screen's quit question's Quit"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on the quit question's Quit"
+  for ((i = 0; i < PATIENCE * 10; i++)); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$PID" 2>/dev/null && fail "TKMain did not end within $PATIENCE s of the quit question's Quit"
+  wait "$PID"
+  local nExit=$?
+  PID=
+  [ "$nExit" -eq 0 ] || fail "TKMain ended with exit code $nExit"
+  grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt" && fail "a sanitizer report"
+  if [ -f "$RUN/Tavrel.err" ] && grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" | grep -q .; then
+    fail "Tavrel.err holds more than the session header"
+  fi
+}
+
 # ---- the start --------------------------------------------------------------------------------
 # Drop capitals, which double-byte text leaves out: the chapter's large initial.
-prepare_run "Debug Mode=1" "Double Byte Character Support=0" "Drop Capitals=1"
+prepare_run "Debug Mode=1" "Double Byte Character Support=0" "Drop Capitals=1" "Over Confirm Everything=1"
 LOG=$RUN/Tavrel.log
 NSTART=1
 (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
@@ -358,16 +429,15 @@ if ((PARTY_JOURNAL_NOTES)); then
     || fail "a click on the note's line opened no editor"
   grab note-again
   boxes_differ "$WORK/note-added.ppm" "$WORK/note-again.ppm" $(box_of GUIJRNL 9 -1) || fail "no note editor over the note (see $WORK/note-again.ppm)"
+  # Delete asks first (the run's questions are on): the question's text, then its Delete.
   press GUIJRNL 9 4
+  grab note-question
+  expect_text "$WORK/note-question.ppm" GUIJRNL 8 3 "Delete this note?" "the editor's Delete question"
+  press GUIJRNL 8 0
   grab note-delete
-  if boxes_differ "$WORK/note-added.ppm" "$WORK/note-delete.ppm" $(box_of GUIJRNL 8 -1) \
-    && grep -Eqi '^Over Confirm Everything=1' "$RUN/Tavrel.ini"; then
-    press GUIJRNL 8 0
-    grab note-delete
-  fi
   read -r _ _ nOff <<<"$(text_at "$WORK/note-delete.ppm" GUIJRNL 2 1 "$NOTE_TEXT" dark)"
   ((nOff > 100)) || fail "the deleted note's line is still there (see $WORK/note-delete.ppm)"
-  echo "journal: a note written in the notes view, opened again and deleted"
+  echo "journal: a note written in the notes view, opened again and deleted after its question"
 fi
 echo "journal: chapters 2 and 1, the views of tasks, tasks done and notes, the sort"
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
@@ -410,8 +480,15 @@ nPaused=$(count_lines "$PAUSED")
 side_bar_button 3
 wait_more "$PAUSED" "$nPaused" "$PATIENCE" || fail "the side bar's Inventory did not open the inventory"
 settle "the inventory"
-# The second portrait: the mage's backpack, its first slot holding her ring, its last empty.
+# The second portrait: the mage's backpack, its first slot holding her ring, its last empty. The
+# click shows the portrait's frame first; the backpack is awaited until it is the mage's.
+read -r nPackX0 nPackY0 _ _ < <(box_of GUIINV 2 30)
+read -r _ _ nPackX1 nPackY1 < <(box_of GUIINV 2 45)
+sPack=$(box_hash "$nPackX0" "$nPackY0" "$nPackX1" "$nPackY1")
 press GUIINV 1 1
+"$XPROBE" --title "$TITLE" changed "$sPack" "$PATIENCE" "$nPackX0" "$nPackY0" "$nPackX1" "$nPackY1" >/dev/null \
+  || fail "the second portrait did not bring up another backpack"
+frame_steady "$nPackX0" "$nPackY0" "$nPackX1" "$nPackY1" "the mage's backpack"
 grab inventory
 [ "$(box_hash $(box_of GUIINV 2 30))" != "$(box_hash $(box_of GUIINV 2 45))" ] \
   || fail "the inventory does not show the mage's backpack (see $WORK/inventory.ppm)"
@@ -469,8 +546,13 @@ if ((PARTY_INVENTORY_MOVES)); then
   # Swatch 62, the colour grid, its first colour: the paper doll drawn anew in it, and the same
   # on the next frame (its bitmap kept).
   grab before-colour
+  sDoll=$(box_hash $(box_of GUIINV 2 50))
   press GUIINV 2 62
   press GUIINV 3 0
+  # The doll drawn anew in the colour once the popup has closed, and kept from then on.
+  "$XPROBE" --title "$TITLE" changed "$sDoll" "$PATIENCE" $(box_of GUIINV 2 50) >/dev/null \
+    || fail "the colour pick left the paper doll as it was"
+  frame_steady $(box_of GUIINV 2 50) "the paper doll after the colour pick"
   grab colour
   boxes_differ "$WORK/before-colour.ppm" "$WORK/colour.ppm" $(box_of GUIINV 2 50) \
     || fail "the colour pick left the paper doll as it was (see $WORK/colour.ppm)"
@@ -589,7 +671,36 @@ until [ "$(count_lines "$SAVED")" -gt 0 ]; do
   "$XPROBE" --title "$TITLE" move 700 480 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
   wait_more "$SAVED" 0 2
 done
-stop_cleanly
+if ((PARTY_JOURNAL_REST)); then
+  # Out of the enemies' sight (the quick save was taken), the journal's rest button asks first;
+  # the question's Rest rests the party (the rest's line in the log).
+  nJournal=$(count_lines '^CScreenJournal: activated')
+  side_bar_button 2
+  wait_more '^CScreenJournal: activated' "$nJournal" "$PATIENCE" || fail "the side bar's Journal did not open the journal again"
+  settle "the journal"
+  nRest=$(count_lines '^TKMain: rest, dream ')
+  press GUIJRNL 0 9
+  grab rest-question
+  expect_text "$WORK/rest-question.ppm" GUIJRNL 8 3 "Rest until the morning?" "the journal's rest question"
+  pointer_to $(centre GUIJRNL 8 0) "the rest question's Rest"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on the rest question's Rest"
+  wait_more '^TKMain: rest, dream ' "$nRest" "$PATIENCE" || fail "the rest question's Rest did not rest the party"
+  # The party's chapter lies past the first dream: the rest shows its text on the chapter screen,
+  # which Enter closes (sent again while the screen has not taken it).
+  sDream=$(grep -E '^TKMain: rest, dream ' "$LOG" | tail -n 1 | awk '{ print $4 }')
+  if [ "${sDream%,}" != -1 ]; then
+    wait_more '^TKMain: chapter screen DRMTXT' 0 "$PATIENCE" || fail "the rest showed no dream"
+    nClosed=$(count_lines '^TKMain: chapter screen DRMTXT[0-9]+ closed$')
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 700 480 key Return >/dev/null || fail "Enter could not be sent"
+      wait_more '^TKMain: chapter screen DRMTXT[0-9]+ closed$' "$nClosed" 10 && break
+    done
+    ((nTry < 5)) || fail "Enter did not close the dream's chapter screen"
+  fi
+  calm
+  echo "journal: the party rested from the journal"
+fi
+quit_by_menus
 "$SAVEPROBE" "$RUN/save/$(ls "$RUN/save" | grep -i quick | head -n 1)" >"$WORK/probe.txt" || fail "SaveProbe could not read the quick save"
 # The blade (member 3) at level 3 with one proficiency more than the recipe's; the scout (member 2)
 # a thief with the 25 points of his level in his skills; the mage's class and colours.

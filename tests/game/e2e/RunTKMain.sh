@@ -195,7 +195,11 @@
 #     xvfb-options         the options screen on an X display: from the start screen Sound (the
 #                          music knob to its left end), Gameplay (Weather off, Feedback's GUI
 #                          knob one step left), Graphics (brightness to its right end lightens the
-#                          frame, Cancel gives the frame back), Return: Tavrel.ini holds the
+#                          frame, Cancel gives the frame back), Return; Movies (the ini's
+#                          [MOVIES] names three watched movies, one without description): two
+#                          rows and Play disabled, the second row and Play hand RESTCAMP to the
+#                          movie player and the screen comes back with Play disabled, Credits
+#                          plays ENDCRDIT, Escape the top page: Tavrel.ini holds the
 #                          changes and the old brightness; a second start's Sound shows the knob
 #                          where the first left it; +newgame, the Options key, Quit, the
 #                          question (three buttons once the clock has gone on, else two), Cancel,
@@ -2592,13 +2596,17 @@ PY
   # its poll found it, so the click was polled too) before the pointer leaves: a click and the
   # move away that fell between two polls would reach the game where the pointer went.
   press_on() { # SET PANEL CONTROL [FRACTION]
-    local nX nY sBox
+    local nX nY
     read -r nX nY <<<"$(chu_xy "$@")"
+    press_at "$nX" "$nY" "$*"
+  }
+  press_at() { # X Y WHAT
+    local nX=$1 nY=$2 sBox
     sBox="$((nX - 12)) $((nY - 12)) $((nX + 13)) $((nY + 13))"
     # shellcheck disable=SC2086
     "$XPROBE" --title "$TITLE" hash $sBox move "$nX" "$nY" changed - "$PATIENCE" $sBox \
       button 1 down button 1 up move $((nX + 1)) "$nY" changed - "$PATIENCE" $sBox move 790 590 >/dev/null \
-      || fail "the click on $*"
+      || fail "the click on $3"
   }
   # The same click for a control that ends the program: no look at the window after it.
   press_to_end() { # SET PANEL CONTROL [FRACTION]
@@ -2644,6 +2652,34 @@ PY
     popup_opens 13 START 0 4
   }
 
+  # Three movies watched; the last has no description.
+  for sMovie in DEMOMOV RESTCAMP NITEDAY; do
+    set_option "$sMovie" 1 "$RUN/Tavrel.ini" MOVIES
+  done
+  # text_rows PPM X0 Y0 X1 Y1: the window row in the middle of each line of light text in the
+  # box, one a line from the top (a line is a band of rows holding text pixels, the gaps between
+  # lines hold none).
+  text_rows() {
+    python3 - "$@" <<'PY'
+import sys
+d = open(sys.argv[1], "rb").read()
+h = d.split(b"\n", 3)
+w, _ = map(int, h[1].split())
+px = h[3]
+x0, y0, x1, y1 = map(int, sys.argv[2:6])
+def lit(y):
+    row = px[(y * w + x0) * 3:(y * w + x1) * 3]
+    return any(row[i] + row[i + 1] + row[i + 2] > 480 for i in range(0, len(row), 3))
+nTop = None
+for y in range(y0, y1 + 1):
+    if y < y1 and lit(y):
+        nTop = y if nTop is None else nTop
+    elif nTop is not None:
+        print((nTop + y - 1) // 2)
+        nTop = None
+PY
+  }
+
   start
   to_front_end_options
   # Sound: the music knob to its left end, Done.
@@ -2682,6 +2718,39 @@ PY
   nMenu=$(count_lines 'activated, menu mode')
   press_on GUIOPT 13 11
   wait_for_more "$LOG" 'activated, menu mode' "$nMenu" "$PATIENCE" || fail "Return did not bring the start screen back"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the start screen did not settle"
+
+  # Movies: the two watched movies with a description listed (NITEDAY has none), Play disabled;
+  # the second row chosen enables Play; Play hands RESTCAMP to the movie player once and the screen
+  # comes back with Play disabled; Credits plays ENDCRDIT; Escape goes to the start screen's top page.
+  nMovies=$(count_lines '^CScreenMovies: activated$')
+  press_on START 0 2
+  wait_for_more "$LOG" '^CScreenMovies: activated$' "$nMovies" "$PATIENCE" || fail "the start screen's Movies did not open the movies screen"
+  sPlayOff=$(settled_hash $(chu_box GUIMOVIE 0 2))
+  "$XPROBE" --title "$TITLE" grab "$WORK/movies.ppm" >/dev/null || fail "the window could not be read"
+  mapfile -t aRows < <(text_rows "$WORK/movies.ppm" $(chu_box GUIMOVIE 0 0))
+  ((${#aRows[@]} == 2)) || fail "the movies list shows ${#aRows[@]} rows, not 2 (see $WORK/movies.ppm)"
+  # Row 2 (RESTCAMP's description): Play enabled.
+  read -r nListX0 _ _ _ <<<"$(chu_box GUIMOVIE 0 0)"
+  nX=$((nListX0 + 40)) nY=${aRows[1]}
+  press_at "$nX" "$nY" "the second movie's row"
+  [ "$(settled_hash $(chu_box GUIMOVIE 0 2))" != "$sPlayOff" ] || fail "choosing the second movie left Play disabled"
+  # Play: RESTCAMP handed to the movie player, once; the screen back with Play disabled.
+  nMovies=$(count_lines '^CScreenMovies: activated$')
+  press_on GUIMOVIE 0 2
+  wait_for_more "$LOG" '^CScreenMovies: activated$' "$nMovies" "$PATIENCE" || fail "the movies screen did not come back after Play"
+  [ "$(count_lines '^CScreenMovies: playing ')" -eq 1 ] || fail "Play did not hand one movie to the movie player: $(grep '^CScreenMovies: playing ' "$LOG" | tr '\n' ';')"
+  grep -q '^CScreenMovies: playing RESTCAMP$' "$LOG" || fail "Play did not hand RESTCAMP to the movie player: $(grep '^CScreenMovies: playing ' "$LOG")"
+  [ "$(settled_hash $(chu_box GUIMOVIE 0 2))" = "$sPlayOff" ] || fail "Play is not disabled after the movie"
+  # Credits: the end credits' movie; then Escape: the start screen's top page.
+  nMovies=$(count_lines '^CScreenMovies: activated$')
+  press_on GUIMOVIE 0 3
+  wait_for_more "$LOG" '^CScreenMovies: activated$' "$nMovies" "$PATIENCE" || fail "the movies screen did not come back after Credits"
+  grep -q '^CScreenMovies: playing ENDCRDIT$' "$LOG" || fail "Credits did not play ENDCRDIT"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the movies screen did not settle"
+  nMenu=$(count_lines 'activated, menu mode 0')
+  "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+  wait_for_more "$LOG" 'activated, menu mode 0' "$nMenu" "$PATIENCE" || fail "Escape did not bring the start screen's top page"
   stop_cleanly
   expect_option "Volume Music" 0
   expect_option "Brightness Correction" 0
@@ -2741,7 +2810,7 @@ PY
   press_to_end START 3 1
   wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end after the quit question"; }
   expect_clean_end
-  echo "xvfb-options: Sound, Gameplay and Feedback changes reached Tavrel.ini, brightness lightened the frame and Cancel gave it back, the second start showed the music knob as left, Quit asked and went to the start screen"
+  echo "xvfb-options: Sound, Gameplay and Feedback changes reached Tavrel.ini, brightness lightened the frame and Cancel gave it back, Movies listed two, played RESTCAMP and the credits, the second start showed the music knob as left, Quit asked and went to the start screen"
   ;;
 
 xvfb-play)

@@ -13,7 +13,6 @@
 #include "CVidMode.h"
 #include "ShellFixture.h"
 #include "CScreenStartControls.h"
-#include "UIControlStandIns.h"
 #include "VideoMemoryCap.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/TestHooks.h"

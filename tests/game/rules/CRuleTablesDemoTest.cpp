@@ -25,6 +25,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -568,9 +569,17 @@ TEST_F(CRuleTablesDemoTest, ListsAndTextReferencesHaveTexts)
         EXPECT_FALSE(Text(r.GetHatedRaceHelpStrRef(nRow)).IsEmpty()) << nRow;
         EXPECT_EQ(r.FindHatedRace(r.GetHatedRaceId(nRow)), r.GetHatedRaceStrRef(nRow));
     }
-    for (WORD nRow = 0; nRow < static_cast<WORD>(r.m_tContCond.GetHeight()); nRow++) {
-        INT a = 0, b = 0;
-        EXPECT_TRUE(r.GetContingencyCondition(&a, &b, nRow)) << nRow;
+    // The contingency panel lists each row's first text and shows its second as the description.
+    for (const auto& [pGet, pTable] : { std::pair { &CRuleTables::GetContingencyCondition, &r.m_tContCond },
+             std::pair { &CRuleTables::GetContingencyTarget, &r.m_tContTarg } }) {
+        ASSERT_GT(pTable->GetHeight(), 0);
+        for (WORD nRow = 0; nRow < static_cast<WORD>(pTable->GetHeight()); nRow++) {
+            INT a = 0, b = 0;
+            EXPECT_TRUE((r.*pGet)(&a, &b, nRow)) << nRow;
+            EXPECT_FALSE(Text(static_cast<STRREF>(a)).IsEmpty()) << nRow;
+            EXPECT_FALSE(Text(static_cast<STRREF>(b)).IsEmpty()) << nRow;
+            EXPECT_NE(a, b) << nRow;
+        }
     }
     for (SHORT nReputation = 0; nReputation <= 20; nReputation++) {
         EXPECT_FALSE(Text(r.GetReputationStrRef(nReputation)).IsEmpty()) << nReputation;

@@ -1020,6 +1020,9 @@ TEST_F(CScreenWizSpellContingencyTest, ThePanelOffersTheMemorisedSpellsByItsRule
                 EXPECT_EQ(e.m_param3, 1);
                 EXPECT_EQ(e.m_resource, CResRef("SPWI101"));
                 EXPECT_EQ(e.m_sourceResource, CResRef("SPWI420"));
+                // It lands whatever the creature's probability roll.
+                EXPECT_EQ(e.m_probabilityLow, 0u);
+                EXPECT_EQ(e.m_probabilityHigh, 100u);
             } },
         { "Done of a sequence also gives the releasing spell; opened in the book it stays there",
             [](CScreenWizSpellContingencyTest& t) {
@@ -1035,6 +1038,10 @@ TEST_F(CScreenWizSpellContingencyTest, ThePanelOffersTheMemorisedSpellsByItsRule
                 EXPECT_EQ(aSent[0]->m_pEffect->m_effectId, 256u);
                 EXPECT_EQ(aSent[1]->m_pEffect->m_effectId, 171u);
                 EXPECT_EQ(aSent[1]->m_pEffect->m_resource, CResRef("SPWI420D"));
+                for (const CMessageAddEffect* pSent : aSent) {
+                    EXPECT_EQ(pSent->m_pEffect->m_probabilityLow, 0u);
+                    EXPECT_EQ(pSent->m_pEffect->m_probabilityHigh, 100u);
+                }
             } },
         { "levels and spells of 0 count as 1",
             [](CScreenWizSpellContingencyTest& t) {

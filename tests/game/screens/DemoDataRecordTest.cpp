@@ -107,6 +107,40 @@ TEST_F(DemoDataRecordTest, RecordLayoutHoldsTheLabelsItsRefreshesWrite)
     manager.UnInit();
 }
 
+// A popup opened over another stays drawn above it: the lower one stays on screen, inactive,
+// and panels are drawn in the layout's order. The customisation menu's pickers over the menu,
+// the portrait picker over the portraits, the colour picker over the colours, the message and
+// question over the popups that ask them.
+TEST_F(DemoDataRecordTest, RecordLayoutDrawsEachPopupAboveTheOneItOpensFrom)
+{
+    const struct {
+        DWORD nLower;
+        DWORD nUpper;
+    } aCases[] = {
+        { 17, 18 }, { 18, 19 }, { 17, 20 }, { 17, 21 }, { 21, 22 }, { 17, 11 }, { 17, 23 },
+        { 3, 9 }, { 3, 10 }, { 5, 10 }, { 13, 10 },
+    };
+    CUIManager manager;
+    manager.Init(nullptr, CResRef("GUIREC"), FALSE);
+    auto drawOrder = [&manager](DWORD nId) {
+        INT n = 0;
+        for (POSITION pos = manager.m_lPanels.GetHeadPosition(); pos != NULL; n++) {
+            if (static_cast<CUIPanel*>(manager.m_lPanels.GetNext(pos))->m_nID == nId) {
+                return n;
+            }
+        }
+        return -1;
+    };
+    for (const auto& c : aCases) {
+        const INT nLower = drawOrder(c.nLower);
+        const INT nUpper = drawOrder(c.nUpper);
+        ASSERT_GE(nLower, 0) << "panel " << c.nLower;
+        ASSERT_GE(nUpper, 0) << "panel " << c.nUpper;
+        EXPECT_GT(nUpper, nLower) << "panel " << c.nUpper << " is drawn under panel " << c.nLower;
+    }
+    manager.UnInit();
+}
+
 // Every strref the record, its popups and its buttons show has a text.
 TEST_F(DemoDataRecordTest, TalkTableHasTheRecordsTexts)
 {
@@ -156,4 +190,30 @@ TEST_F(DemoDataRecordTest, HeroStandsPastHisNextLevelAndTheMageShortOfHers)
     std::unique_ptr<CGameSprite> pMage = Creature("E32");
     ASSERT_NE(pMage, nullptr);
     EXPECT_LT(static_cast<INT>(pMage->m_baseStats.m_xp), Cell(r.m_tXPLevel, "2", "MAGE"));
+}
+
+// The script picker's titles: each script of the demo's scripts folder under its own row, the one
+// without a row under the custom row; a character without a script ("None", the text the picker
+// names it by) under a row of its own, not as a script a player wrote.
+TEST_F(DemoDataRecordTest, ScriptDescriptionsNameEveryScriptOfThePicker)
+{
+    const CRuleTables& r = s_pApp->GetObjectGame()->GetRuleTables();
+    STR_RES strNone;
+    ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(61560, strNone));
+    const struct {
+        CString sScript;
+        const char* pszTitle;
+    } aCases[] = {
+        { CString("DMGUARD"), "Guard" },
+        { CString("DMHEALER"), "Healer" },
+        { CString("DMSCOUT"), "Custom script" },
+        { CString(static_cast<LPCSTR>(strNone.szText)), "No script" },
+    };
+    for (const auto& c : aCases) {
+        CString sTitle;
+        CString sDescription;
+        r.GetScriptDescription(c.sScript, &sTitle, &sDescription);
+        EXPECT_STREQ(static_cast<LPCSTR>(sTitle), c.pszTitle) << static_cast<LPCSTR>(c.sScript);
+        EXPECT_FALSE(sDescription.IsEmpty()) << static_cast<LPCSTR>(c.sScript);
+    }
 }

@@ -23,7 +23,6 @@
 #include "CreateUIControl.h"
 #include "ErrLogCapture.h"
 #include "ForkDeathTests.h"
-#include "UIControlStandIns.h"
 #include "UIControlsChapter.h"
 #include "UIControlsConnection.h"
 #include "win32/MessageBox.h"
