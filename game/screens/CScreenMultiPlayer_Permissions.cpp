@@ -370,7 +370,7 @@ BOOL CScreenMultiPlayer::EnterFromRunningGame(BOOL bPlaceCharacters)
 }
 
 // The automated runs' host: only with "+host" and "+newgame" (nobody sits at the host). On the
-// host's first lobby tick the premade party fills character slots 0-3 (each followed by status
+// host's first lobby tick the premade party fills character slots 0-4 (each followed by status
 // signal 11); it readies each filled slot it controls or the lobby aid (CDemoLobby) gave, once
 // for the slot's creature and controller;
 // once "+maxplayers" players are visible, the aid has given them their slots and the game can
@@ -394,7 +394,7 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
             pCreateChar->StartCreateChar(0, CScreenCreateChar::STATE_MULTIPLAYER_LOBBY);
             pCreateChar->CreatePremadeParty();
         }
-        for (INT n = 0; n < 4; n++) {
+        for (INT n = 0; n < MAX_CHARACTERS; n++) {
             if (pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX) {
                 settings.SignalCharacterStatus(n, 11, TRUE, TRUE);
             }

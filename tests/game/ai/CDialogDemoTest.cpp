@@ -212,7 +212,7 @@ TEST_F(CDialogDemoTest, IdraAsksForHelpSendsHerselfToTheLampPostAndThanksThePart
 
     // The party by a box drag over its start places, then a click on her.
     BoxSelect(CPoint(400, 350), CPoint(530, 450));
-    ASSERT_EQ(Game().m_group.GetCount(), 4);
+    ASSERT_EQ(Game().m_group.GetCount(), 5);
     const LONG nLeader = Game().m_group.GetGroupLeader();
     const std::string sLeader = static_cast<const char*>(Sprite(nLeader)->GetName());
     Mark();
@@ -307,7 +307,7 @@ TEST_F(CDialogDemoTest, TheStallKeepersAnswerOpensTheStore)
     ASSERT_NE(pKeeper, nullptr) << "the stall keeper is not in the start area";
     EXPECT_EQ(std::string(static_cast<const char*>(pKeeper->GetName())), "Orla Quince");
     BoxSelect(CPoint(400, 350), CPoint(530, 450));
-    ASSERT_EQ(Game().m_group.GetCount(), 4);
+    ASSERT_EQ(Game().m_group.GetCount(), 5);
     Mark();
     Click(pKeeper);
     ASSERT_TRUE(TickUntil([&] {
@@ -369,7 +369,7 @@ TEST_F(CDialogDemoTest, TheBellOpensHerConversationOnceWithTwoRepliesLeadingOn)
     ASSERT_TRUE(Game().GetVariables().AddKey(bell));
     ASSERT_EQ(Global("DM_BELL"), 7);
     BoxSelect(CPoint(400, 350), CPoint(530, 450));
-    ASSERT_EQ(Game().m_group.GetCount(), 4);
+    ASSERT_EQ(Game().m_group.GetCount(), 5);
     const std::string sLeader = static_cast<const char*>(Sprite(Game().m_group.GetGroupLeader())->GetName());
     Mark();
     Click(pIdra);

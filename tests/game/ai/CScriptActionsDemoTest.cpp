@@ -188,7 +188,7 @@ protected:
             game.SelectCharacter(game.m_characterPortraits[n], FALSE);
         }
         Tick();
-        EXPECT_EQ(Game().m_group.GetCount(), 4);
+        EXPECT_EQ(Game().m_group.GetCount(), 5);
         Steps().Click(Idra());
         EXPECT_TRUE(TickUntil([&] {
             return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown;

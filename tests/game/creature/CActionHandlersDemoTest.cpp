@@ -334,32 +334,25 @@ TEST_F(CActionHandlersDemoTest, TheWardenHoldsHisPostAndHisHoundTurnsOnHisAttack
     EXPECT_EQ(pTuck->m_curAction.m_actionID, 87);
 }
 
-// Two of the area's creatures join the party, which fills it; the wanderer who then joins waits
-// in the join queue on the party's side and takes the place a leaving member frees.
+// The pedlar joins the party of five, which fills it; the wanderer who then joins waits in the
+// join queue on the party's side and takes the place a leaving member frees.
 TEST_F(CActionHandlersDemoTest, TheWandererWaitsForAPlaceInAFullPartyAndTakesTheOneFreed)
 {
     PartyToSecondArea();
     COmnGame& game = Game();
     CGameSprite* pOssa = Named("DMPEDLAR");
-    CGameSprite* pTuck = Named("DMHOUND");
     CGameSprite* pBren = Named("DMWANDER");
     ASSERT_NE(pOssa, nullptr);
-    ASSERT_NE(pTuck, nullptr);
     ASSERT_NE(pBren, nullptr);
     const LONG idOssa = pOssa->GetId();
     const LONG idBren = pBren->GetId();
-    ASSERT_EQ(game.m_nCharacters, 4);
+    ASSERT_EQ(game.m_nCharacters, HANDLERS_DEMO_FULL_PARTY - 1);
 
-    // The hound's override script picks his ward again at every pass: it is taken off first.
-    pTuck->SetScript(0, nullptr);
-    for (CGameSprite* p : { pOssa, pTuck }) {
-        p->ClearAllActions();
-        p->AddAction(CAIAction(HANDLERS_DEMO_JOIN));
-    }
+    pOssa->ClearAllActions();
+    pOssa->AddAction(CAIAction(HANDLERS_DEMO_JOIN));
     ASSERT_TRUE(TickUntil([&] { return game.m_nCharacters == HANDLERS_DEMO_FULL_PARTY; }))
-        << "the two did not join: " << game.m_nCharacters;
+        << "she did not join: " << game.m_nCharacters;
     EXPECT_NE(game.GetCharacterPortraitNum(idOssa), -1);
-    EXPECT_NE(game.GetCharacterPortraitNum(pTuck->GetId()), -1);
 
     // The full party: he waits outside it, on its side.
     pBren->ClearAllActions();

@@ -265,7 +265,7 @@ protected:
             p->m_bRefreshStats = TRUE;
         }
         BoxSelect(FIGHT_DEMO_BOX_FROM, FIGHT_DEMO_BOX_TO);
-        ASSERT_EQ(Game().m_group.GetCount(), 4);
+        ASSERT_EQ(Game().m_group.GetCount(), 5);
         const std::vector<CGameSprite*> aParty = Party();
         const size_t nLinesBefore = Paragraphs().size();
         Game().m_group.GroupAttack(pRook->GetId());
@@ -360,7 +360,7 @@ TEST_F(CFightDemoTest, ThePartyFightsRookHeStrikesBackAndThrowsHisSpellOnce)
 {
     // A seed under which every member reaches him (with some seeds one of them finds no way
     // through the others round him).
-    Start(42);
+    Start(3);
     ASSERT_FALSE(HasFailure());
     FightLog log;
     int nAfterRelease = 0;

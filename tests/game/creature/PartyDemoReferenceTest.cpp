@@ -1,6 +1,6 @@
 // The demo party end to end: the demo data set built by tkpack's own code from data/demo, the game
 // started on it headless (the application with its window in memory, at 16 bits 5-6-5 and at
-// 32 bits), a new game with the demo's four characters in the start area, a ground click that
+// 32 bits), a new game with the demo's five characters in the start area, a ground click that
 // sends the selected party behind the walled room's wall, and the walk ticked to its end. At a
 // fixed tick on the way the frame is compared, byte for byte, with the ground alone plus each
 // character composed by the naive reference from the images its figure names.
@@ -115,7 +115,7 @@ protected:
         m_pApp = m_run.Launch();
         ASSERT_NE(m_pApp, nullptr);
         COmnGame& game = Game();
-        ASSERT_EQ(game.m_nCharacters, 4);
+        ASSERT_EQ(game.m_nCharacters, 5);
         m_pArea = game.GetVisibleArea();
         ASSERT_NE(m_pArea, nullptr);
         ASSERT_NE(Mode(), nullptr);
@@ -460,12 +460,12 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
         COmnara& view = area.m_cOmnara;
         view.SetViewPosition(GOAL.x - 400, GOAL.y - view.rViewPort.Height() / 2, TRUE);
         area.Render(Mode(), CVIDOMN_SURFACE_BACK);
-        EXPECT_EQ(game.m_nCharacters, 4);
+        EXPECT_EQ(game.m_nCharacters, 5);
 
         // The draws of the walk (waits before a new plan, idle frames) from a fixed seed.
         std::srand(23);
         const std::vector<CGameSprite*> aParty = Party();
-        ASSERT_EQ(aParty.size(), 4u);
+        ASSERT_EQ(aParty.size(), 5u);
         for (CGameSprite* p : aParty) {
             ASSERT_NE(dynamic_cast<CCharacterAnimation*>(p->GetAnimation()), nullptr) << p->m_id;
             ASSERT_EQ(p->GetArea(), &area);

@@ -14,3 +14,6 @@ target_sources(game_tests PRIVATE creature/CActionHandlersDemoTest.cpp)
 # second area, the scout's disarmed trap, Rook's wild surge and the mage's chant and glow, seeded
 # and ticked by hand.
 target_sources(game_tests PRIVATE creature/CActionHandlers2DemoTest.cpp)
+# Rest healing on the demo set: the cleric's memorised heal spent on a wounded member at the
+# party's rest, and renewed by the rest.
+target_sources(game_tests PRIVATE creature/CRestHealDemoTest.cpp)

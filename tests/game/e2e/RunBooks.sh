@@ -8,6 +8,12 @@
 #               the question, its first button forgets the spell (the slot changes); a known spell
 #               clicked: memorised into the freed slot (the slots' screenshot differs once the
 #               flash is over); a right click on the known spell: its description, Done; Escape.
+#   priest book the side bar's priest-book button, the cleric's portrait (the fifth), level 1; a
+#               known spell clicked: memorised into the free slot (the slots' screenshot differs
+#               once the flash is over); Escape. From the action bar (the member's key, F7, the
+#               spell's key in the choice) the cleric casts Hearth Blessing and the mage Lantern
+#               Glow; the priest book then shows the blessing's slot shaded (its slots differ from
+#               before the cast).
 #   contingency DMMAGE alone selected, the contingency spell cast from the action bar: the book's
 #               panel lists the conditions and targets; a spell, a condition and a target chosen
 #               make Done usable; Done: the world. The book's contingencies button: the review's
@@ -22,18 +28,21 @@
 #               Quince, her answer: the store opens; the first row, Buy; the party-gold label
 #               equals the strip the engine's own font draws over the panel's mosaic; Done.
 #   save        Quick Save; Options, Save: the quick save's row shows a screenshot that is not the
+#               panel's background. SaveProbe: DMMAGE with the memorised spell and one Lantern
+#               Glow cast, DMCLERIC with the memorised spell and the blessing cast, the note with
+#               its text on DMAR01, the gold lowered.
 #               panel's background. SaveProbe: DMMAGE with the memorised spell, the contingency
 #               and the sequence with their spells (cast in the book), the note with its text on
 #               DMAR01, the gold lowered.
 #
-# The demo party has no cleric: the priest book's steps are not walked. The steps that cannot pass
-# yet stay behind the switches below (1 walks a step, 0 leaves it out).
+# The steps that cannot pass yet stay behind the switches below (1 walks a step, 0 leaves it out).
 #
 # The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE, SAVEPROBE, RECORDSTRIP.
 set -uo pipefail
 : "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${SAVEPROBE:?}" "${RECORDSTRIP:?}"
 PATIENCE=${E2E_PATIENCE:-120}
 BOOKS_WALK_MAGE_BOOK=${BOOKS_WALK_MAGE_BOOK:-1}
+BOOKS_WALK_PRIEST_BOOK=${BOOKS_WALK_PRIEST_BOOK:-1}
 BOOKS_WALK_CONTINGENCY=${BOOKS_WALK_CONTINGENCY:-1}
 BOOKS_WALK_AREA_MAP=${BOOKS_WALK_AREA_MAP:-1}
 BOOKS_WALK_STORE=${BOOKS_WALK_STORE:-1}
@@ -212,6 +221,77 @@ console_line() { # LINE
   wait_more '^CScreenWorld: popup -1$' "$nBefore" || fail "Ctrl+Space did not close the console line"
 }
 
+# The party member of key KEY (1 to 6) alone selected: the key is sent until the bar's state line
+# of the new selection comes.
+select_member() { # KEY
+  local nBefore nTry
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    nBefore=$(count_lines '^COmnButtonArray: state [0-9]+$')
+    "$XPROBE" --title "$TITLE" move "${REST[@]}" key "$1" >/dev/null || fail "key $1 could not be sent"
+    wait_more_lines "$LOG" '^COmnButtonArray: state [0-9]+$' "$nBefore" 5 && return 0
+  done
+  fail "key $1 selected no member"
+}
+# The selected member casts SPELL from the action bar: F7 (the cast-spell button of a caster's
+# bar) opens the choice of her memorised spells (state 103), whose log lines name the spell of each
+# entry with its function key; that key casts the spell (one on the caster herself at once). The
+# feedback line "NAME | Casts TITLE" is waited for.
+cast_from_bar() { # SPELL NAME TITLE
+  local nChoices nCasts sKey nTry
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    nChoices=$(count_lines '^COmnButtonArray: state 103$')
+    "$XPROBE" --title "$TITLE" move "${REST[@]}" key F7 >/dev/null || fail "F7 could not be sent"
+    wait_more_lines "$LOG" '^COmnButtonArray: state 103$' "$nChoices" 5 && break
+  done
+  ((nTry < 5)) || fail "F7 opened no choice of $2's spells"
+  # The entries of the choice just opened: the lines after its state line.
+  sKey=$(awk -v n="$nChoices" -v spell="$1" '/^COmnButtonArray: state 103$/ { if (++seen > n) { open = 1 }; next }
+    open && /^COmnButtonArray: choice / { if ($4 == spell) { print $3; exit }; next }
+    open && /^COmnButtonArray: / { exit }' "$LOG")
+  [ -n "$sKey" ] || fail "$2's spell choice has no entry of $1: $(grep -E '^COmnButtonArray: choice ' "$LOG" | tail -n 12 | tr '\n' ' ')"
+  nCasts=$(count_lines "^Message: $2 \\| Casts $3")
+  "$XPROBE" --title "$TITLE" move "${REST[@]}" key "$sKey" >/dev/null || fail "$sKey could not be sent"
+  wait_more "^Message: $2 \\| Casts $3" "$nCasts" || fail "$2 did not cast $3 ($sKey in her spell choice)"
+}
+# The cleric's priest book: her portrait in the book (the fifth), level 1; the first known spell
+# memorised into the slot her spells leave free; Escape.
+priest_book_memorise() {
+  open_from_side_bar 6 CScreenPriestSpell
+  press GUIPR 1 4
+  press GUIPR 2 55
+  read -r x0 y0 _ _ <<<"$(box GUIPR 2 3)"
+  read -r _ _ x1 y1 <<<"$(box GUIPR 2 14)"
+  PRIEST_SLOTS="$x0 $y0 $x1 $y1"
+  shot priest-full
+  click GUIPR 2 27
+  shot priest-memorised
+  (($(difference "$WORK/priest-full.bmp" "$WORK/priest-memorised.bmp" $PRIEST_SLOTS) > 0)) \
+    || fail "the known priest spell was not memorised (see $WORK/priest-memorised.ppm)"
+  back_to_world
+  echo "priest book: the cleric's known spell memorised"
+}
+# From the action bar the cleric (key 5) casts Hearth Blessing and the mage (key 2) Lantern Glow,
+# each on herself; the cleric selected again, her book shows the blessing's slot shaded: its slots
+# differ from the memorised state before the cast (looked at until they do, within PATIENCE: the
+# slot is spent as the cast goes off).
+cast_priest_and_mage_spells() {
+  local nEnd
+  select_member 5
+  cast_from_bar DMBLESS "Maren Thistlewood" "Hearth Blessing"
+  select_member 2
+  cast_from_bar DMGLOW "Brenna Vask" "Lantern Glow"
+  select_member 5
+  open_from_side_bar 6 CScreenPriestSpell
+  nEnd=$((SECONDS + PATIENCE))
+  while :; do
+    shot priest-cast
+    (($(difference "$WORK/priest-memorised.bmp" "$WORK/priest-cast.bmp" $PRIEST_SLOTS) > 0)) && break
+    ((SECONDS < nEnd)) || fail "the priest book does not show the cast slot shaded (see $WORK/priest-cast.ppm)"
+  done
+  back_to_world
+  echo "action bar: the cleric's blessing and the mage's glow cast; the priest book shows the cast slot"
+}
+
 # ---- the start: the demo party's new game on the start area ------------------------------------
 prepare_run "Debug Mode=1" "Over Confirm Everything=1"
 # Pell the courier stays out: his walk would fall among the steps.
@@ -221,7 +301,7 @@ SHOTS=$RUN/ScrnShot
 NSTART=1
 (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
 PID=$!
-STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold ([0-9]+)'
+STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold ([0-9]+)'
 for ((i = 0; i < PATIENCE * 10; i++)); do
   [ -f "$LOG" ] && awk -v status="$STATUS" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
     END { exit !found }' "$LOG" && break
@@ -277,6 +357,12 @@ if ((BOOKS_WALK_MAGE_BOOK)); then
   ((nDiff == 0)) || fail "the book after the description's Done differs in $nDiff pixels (see $WORK/book-done.ppm)"
   back_to_world
   echo "mage book: a slot forgotten after the question, a spell memorised, its description shown"
+fi
+
+# ---- the priest book and the casts from the action bar -----------------------------------------
+if ((BOOKS_WALK_PRIEST_BOOK)); then
+  priest_book_memorise
+  cast_priest_and_mage_spells
 fi
 
 # ---- the contingency and the sequencer -----------------------------------------------------------
@@ -590,6 +676,20 @@ if ((BOOKS_WALK_SAVE)); then
       && fail "the forgotten DMSPELL is still ready: $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
     [ "$(grep -c '^memorized 1 mage 1 DMSPELL cast$' "$WORK/probe.txt")" -eq 1 ] \
       || fail "DMMAGE does not hold the newly memorised DMSPELL: $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
+  fi
+  if ((BOOKS_WALK_PRIEST_BOOK)); then
+    # The cleric (member 4): the blessing she had ready cast from the bar and the one memorised in
+    # the book waiting for the next rest (no blessing left ready), her Warm Hands still ready; the
+    # mage: one of her two glows cast from the bar (besides any the contingency or the sequence
+    # stored).
+    [ "$(grep -c '^memorized 4 priest 1 DMBLESS cast$' "$WORK/probe.txt")" -eq 2 ] \
+      && ! grep -q '^memorized 4 priest 1 DMBLESS available$' "$WORK/probe.txt" \
+      && [ "$(grep -c '^memorized 4 priest 1 DMHEAL available$' "$WORK/probe.txt")" -eq 1 ] \
+      || fail "DMCLERIC does not hold the cast DMBLESS, the one memorised in the book and her ready DMHEAL: $(grep '^memorized 4 ' "$WORK/probe.txt" | tr '\n' ';')"
+    nGlowsStored=$(grep '^contingency ' "$WORK/probe.txt" | sed 's/.* spells //' | tr ' ' '\n' | grep -cx DMGLOW)
+    [ "$(grep -c '^memorized 1 mage 1 DMGLOW cast$' "$WORK/probe.txt")" -eq $((1 + nGlowsStored)) ] \
+      && [ "$(grep -c '^memorized 1 mage 1 DMGLOW available$' "$WORK/probe.txt")" -eq $((1 - nGlowsStored)) ] \
+      || fail "DMMAGE does not hold the glow cast from the bar ($nGlowsStored stored): $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
   fi
   ((BOOKS_WALK_CONTINGENCY)) && contingency_probe_checks "$WORK/probe.txt"
   if ((BOOKS_WALK_AREA_MAP)); then

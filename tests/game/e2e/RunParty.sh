@@ -318,7 +318,7 @@ LOG=$RUN/Tavrel.log
 NSTART=1
 (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
 PID=$!
-STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold'
+STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold'
 for ((i = 0; i < PATIENCE * 10; i++)); do
   [ -f "$LOG" ] && awk -v status="$STATUS" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
     END { exit !found }' "$LOG" && break
@@ -726,7 +726,7 @@ if ((PARTY_INVENTORY_MOVES)); then
 fi
 # Every member's customisation: sound set, own script, portraits; the customised member's as
 # the first customisation left them.
-for n in 0 1 2 3; do
+for n in 0 1 2 3 4; do
   grep -Eq "^custom $n sound [^ ]+ script [^ ]+ portraits [^ ]+ [^ ]+\$" "$WORK/probe.txt" \
     || fail "SaveProbe tells no sound set, script and portraits of member $n"
 done

@@ -40,7 +40,7 @@ start_new_game
 # conversation would hold the world.
 "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "'=' could not be sent"
 console 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1) CLUAConsole:new():MoveToArea("DMAR03")'
-for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
+for sMember in DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC; do
   wait_for "$LOG" "^TKMain: $sMember [0-9]+ DMAR03\$" "$PATIENCE" || fail "$sMember did not arrive in DMAR03"
 done
 "$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null

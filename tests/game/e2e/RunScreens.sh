@@ -194,7 +194,7 @@ NSTART=1
 PID=$!
 # +newgame enters the world screen, comes back to the start screen for the start area's walk and
 # then selects the world screen again: the status line after the walk's line.
-STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold'
+STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold'
 for ((i = 0; i < PATIENCE * 10; i++)); do
   [ -f "$LOG" ] && awk -v status="$STATUS" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
     END { exit !found }' "$LOG" && break
@@ -252,8 +252,8 @@ echo "side bar: every button shows its own word"
 
 # ---- the portraits: each party member's small portrait in the right side bar's column ----------
 # The right side bar (panel 1, at the window's right edge) shows portrait n of the party (DMHERO,
-# DMMAGE, DMSCOUT, DMBLADE, as the status line lists them) as a 38 x 60 picture 3 pixels inside the
-# rectangle centred in its button: the picture drawn there is the one the portrait's recipe makes
+# DMMAGE, DMSCOUT, DMBLADE, DMCLERIC, as the status line lists them) as a 38 x 60 picture 3 pixels
+# inside the rectangle centred in its button: the picture drawn there is the one the portrait's recipe makes
 # (the party is unhurt: no red). At most 5 % of its pixels may differ by more than 8 a channel.
 portrait_mismatch() { # PICTURE N MEMBER
   python3 - "$SOURCE" "$1" "$WIDTH" "$2" "$3" <<'PY'
@@ -292,13 +292,13 @@ total = sum(len(r) for r in recipe["rows"])
 print("%d of %d" % (off, total) if off * 20 > total else "")
 PY
 }
-# The window looked at until it shows all four (a bound, not a measurement).
+# The window looked at until it shows all five (a bound, not a measurement).
 nEnd=$((SECONDS + PATIENCE))
 while :; do
   "$XPROBE" --title "$TITLE" grab "$WORK/portraits.ppm" >/dev/null || fail "the window could not be read"
   sOff=
   nPortrait=0
-  for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
+  for sMember in DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC; do
     sOne=$(portrait_mismatch "$WORK/portraits.ppm" "$nPortrait" "$sMember") || fail "the portrait of $sMember could not be compared"
     [ -z "$sOne" ] || { sOff="portrait $nPortrait does not show $sMember's picture ($sOne pixels differ)"; break; }
     nPortrait=$((nPortrait + 1))
@@ -307,7 +307,7 @@ while :; do
   ((SECONDS < nEnd)) || fail "$sOff (see $WORK/portraits.ppm)"
   sleep 0.2
 done
-echo "portraits: the party's four pictures in the right side bar"
+echo "portraits: the party's five pictures in the right side bar"
 
 # ---- screens: the side bar's buttons and the key map's page keys ------------------------------
 # The side bar's buttons 1 to 7: the screen, its log line and whether it is a stand-in.

@@ -107,12 +107,12 @@
 #                          same lines after Quick Load and a second Quick Save; the view scrolled
 #                          to the area's top-right corner, a click on the exit (the 93 line)
 #     xvfb-handlers        +newgame on an X display: the party through the start area's exit (the 93
-#                          line, the autosave, the loading screen) into DMAR02, all four members
+#                          line, the autosave, the loading screen) into DMAR02, all five members
 #                          round its Entry1; the pedlar's flight (29) and turn (229), farther
 #                          from the party; a click on the warden, key 1: he unbars and opens the
 #                          gate (196, 143, its pixels change) and walks through it, his hound
 #                          within six cells at each of five readings; a click on the wanderer,
-#                          key 1: a fifth portrait; his second talk (key 1, F1), key 1: the
+#                          key 1: a sixth portrait; his second talk (key 1, F1), key 1: the
 #                          portrait goes; Bren outside the party, the gate open and unlocked,
 #                          DM_WARDEN_PASS 2 in the save. Without SAVEPROBE it ends once the gate has opened
 #     xvfb-thief           +newgame on an X display with the archery scene: once the dummy is dead,
@@ -130,8 +130,8 @@
 #                          and the ground turns to its night tiles; the save holds the potion
 #     multiplayer          two headless games on 127.0.0.1, each in its own copy of the set with
 #                          the same free UDP port: the host (+host +hostname DEMO +maxplayers 2
-#                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
-#                          the client (+connect 127.0.0.1 +name Bob) joins, sees the same four
+#                          +newgame, player Ann) fills the lobby's slots 0-4 with the demo party,
+#                          the client (+connect 127.0.0.1 +name Bob) joins, sees the same five
 #                          characters, and both enter the world screen in the same area with the
 #                          same party; with "Demo Session=1" the host gives DMHERO a potion (the
 #                          same slot in both logs) and its mage casts a lightning bolt at the
@@ -724,7 +724,7 @@ click_until() {
 }
 # The selection box is drawn pure green.
 GREEN='r<16,g>=240,b<16'
-# The box over the party (area 400, 350 to 530, 450), all four members: pressed at its first
+# The box over the party (area 400, 350 to 530, 450), all five members: pressed at its first
 # corner (once the window shows the pointer there) and moved 12 pixels up and left, until the game
 # draws that small box (it took the press at the corner); then dragged to the other corner, and
 # released once the game draws the whole box. A press the game took only after the move (at the moved point) draws no box: it
@@ -821,12 +821,12 @@ run_of_player() {
   done
   return 1
 }
-# Where each of the four (aParty, in character-slot order) stopped last in act N in AREA, as the
+# Where each of the five (aParty, in character-slot order) stopped last in act N in AREA, as the
 # machine that controls it (the host's lobby line of its slot) saw it: every other machine
 # (HOST_RUN, CLIENT_RUNS or CLIENT_RUN) saw its copy stop there or on a neighbouring cell.
 same_places() {
   local nAct=$1 sArea=$2 n sPlayer sOwner sLast sRun nX nY
-  for ((n = 0; n < 4; n++)); do
+  for ((n = 0; n < ${#aParty[@]}; n++)); do
     sPlayer=$(grep -Eo "^TKMain: lobby slot $n: ${aParty[$n]} controlled by [^ ]+" "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $NF }')
     sOwner=$(run_of_player "$sPlayer") || fail "act $nAct: no game of ${aParty[$n]}'s player \"$sPlayer\""
     sLast=$(act_lines "$sOwner" "$nAct" "^TKMain: session: ${aParty[$n]} stands at " | tail -n 1)
@@ -928,11 +928,11 @@ to_dmar02() {
     ((SECONDS < nEnd)) || fail "the exit saved no \"000000000-Auto-Save\": $(ls "$RUN/save" 2>&1 | tr '\n' ' ')"
     sleep 0.2
   done
-  # The party placed in DMAR02: after the autosave's line, each of the four members enters the
+  # The party placed in DMAR02: after the autosave's line, each of the five members enters the
   # new area's visibility map at its place round Entry1 (512, 620).
   nEnd=$((SECONDS + PATIENCE))
   until awk '/^SaveGame$/ { saved = 1; n = 0; next } saved && /^CVisibilityMap::AddCharacter / { n++ }
-      END { exit !(n >= 4) }' "$LOG"; do
+      END { exit !(n >= 5) }' "$LOG"; do
     ((SECONDS < nEnd)) || fail "the party was not placed in DMAR02 after the exit's autosave"
     sleep 0.2
   done
@@ -1306,7 +1306,7 @@ mpservices | mpfaults)
   done
   sParty=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
   read -r -a aParty <<<"${sParty#*with }"
-  [ "${#aParty[@]}" -eq 4 ] || fail "the game did not start with four characters: ${aParty[*]}"
+  [ "${#aParty[@]}" -eq 5 ] || fail "the game did not start with five characters: ${aParty[*]}"
   sBobWalker=$(grep -Eo 'TKMain: lobby slot 2: [^ ]+ controlled by Bob' "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $5 }')
   # Acts 1-6 (or up to MPSERVICES_LAST_ACT, the thread checker's form stops after 5): each taken
   # up on both machines and done on the host.
@@ -1320,7 +1320,7 @@ mpservices | mpfaults)
   if ((nLastAct >= 7)); then
     wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up on the client"
   fi
-  # 1: everyone walked to a meeting place; every machine saw each of the four stop on the cell
+  # 1: everyone walked to a meeting place; every machine saw each of the five stop on the cell
   # where its controller stopped it (a copy's last stop may come in after the next act's marker).
   same_places 1 DMAR01
   sAct1=$(last_places "$HOST_RUN" 1 | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
@@ -1347,7 +1347,7 @@ mpservices | mpfaults)
     echo "mpservices: acts 1-$nLastAct alike on both; ended with 0"
     exit 0
   fi
-  # 6: through DMExit1 into DMAR02: the client's area file came from the host; both saw the four
+  # 6: through DMExit1 into DMAR02: the client's area file came from the host; both saw the five
   # stop on the same cells there.
   grep -Eq '^TKMain: resource DMAR02\.ARE from the host, [1-9][0-9]* bytes$' "$CLIENT_RUN/Tavrel.log" \
     || fail "the client did not get DMAR02.ARE from the host"
@@ -1555,7 +1555,7 @@ mpthree)
   done
   sParty=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
   read -r -a aParty <<<"${sParty#*with }"
-  [ "${#aParty[@]}" -eq 4 ] || fail "the game did not start with four characters: ${aParty[*]}"
+  [ "${#aParty[@]}" -eq 5 ] || fail "the game did not start with five characters: ${aParty[*]}"
   sBobWalker=${aParty[2]}
   # Acts 1, 2 and 6: each taken up on all three machines and done on the host; act 7 taken up.
   for nAct in 1 2 6; do
@@ -1572,14 +1572,14 @@ mpthree)
       grep -q "^TKMain: session act $nAct\$" "$sRun/Tavrel.log" && fail "act $nAct, not in the list, was taken up in $sRun/Tavrel.log"
     done
   done
-  # 1: the four stopped at the meeting places.
+  # 1: the five stopped at the meeting places.
   same_places 1 DMAR01
   # 2: Bob's character (his is the lowest slot outside the host's) shut and opened DMDoor1; all
   # three saw the same changes, and Cara's character did not work the door.
   same_lines 2 '^TKMain: door DMDoor1 (open|shut)$'
   act_lines "$HOST_RUN" 2 '^TKMain: door DMDoor1 open$' | grep -q . || fail "act 2: the door was not opened"
   act_lines "$CARA_RUN" 2 "^TKMain: ${aParty[3]} [0-9]+ DMDoor1\$" | grep -q . && fail "act 2: Cara's character worked the door"
-  # 6: through DMExit1 into DMAR02, where the four stopped.
+  # 6: through DMExit1 into DMAR02, where the five stopped.
   same_places 6 DMAR02
   # Bob's game ends: the host tells it and walks his character (act 7); Cara, still in the
   # session, is told too and goes on with the host (no leave of hers until the host removes her).
@@ -1997,7 +1997,7 @@ xvfb-spells)
   new_run xvfb-spells
   set_option "Demo Spells" 2 "$RUN/Tavrel.ini"
   LOG="$RUN/Tavrel.log"
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 150 100 >/dev/null || fail "the window was not found"
@@ -2050,7 +2050,7 @@ xvfb-vef)
   new_run xvfb-vef
   set_option "Demo Spells" 3 "$RUN/Tavrel.ini"
   LOG="$RUN/Tavrel.log"
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 150 100 >/dev/null || fail "the window was not found"
@@ -2115,7 +2115,7 @@ xvfb-world)
   # second of the pointer on the edge each move the view without reaching the area's right border.
   set_option "Mouse Scroll Speed" 6 "$RUN/Tavrel.ini" "Game Options"
   set_option "Keyboard Scroll Speed" 18 "$RUN/Tavrel.ini" "Game Options"
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
@@ -2452,7 +2452,7 @@ session)
   sQuickLoad=$(keymap_key "Quick Load")
   SAVE="$RUN/save/000000001-Quick-Save"
   # The status line the start screen logs after a new game and a load.
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   # The pointer is put inside the window first, so that the window has the keyboard. A key sent
   # while the window is still being mapped is lost, and the probe cannot reach a window that is not
   # mapped yet: the key is sent again, up to five times, until the log shows what it does.
@@ -2520,7 +2520,7 @@ PY
   }
   expect_save() {
     [ "$(head -c 8 "$SAVE/TAVREL.GAM")" = "GAMEV2.0" ] || fail "TAVREL.GAM is not a GAMEV2.0 record"
-    [ "$(od -An -tu4 -j 0x24 -N4 "$SAVE/TAVREL.GAM" | tr -d ' ')" = 4 ] || fail "TAVREL.GAM's party count is not 4"
+    [ "$(od -An -tu4 -j 0x24 -N4 "$SAVE/TAVREL.GAM" | tr -d ' ')" = 5 ] || fail "TAVREL.GAM's party count is not 5"
     [ "$(head -c 8 "$SAVE/TAVREL.SAV")" = "SAV V1.0" ] || fail "TAVREL.SAV is not a save archive"
     for sName in DMAR01 default.toh default.tot; do
       grep -aqi "$sName" "$SAVE/TAVREL.SAV" || fail "TAVREL.SAV holds no $sName"
@@ -2574,7 +2574,7 @@ opengl)
   new_run opengl
   set_option "3D Acceleration" 1 "$RUN/Tavrel.ini"
   nStarted=$(date +%s%N)
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended before the world screen"
@@ -2707,7 +2707,7 @@ lua-console)
       'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
     printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
     start +newgame
-    wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
+    wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
       || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
     send_key Ctrl space "Ctrl+Space" 5
     # The whole line in one burst: every key arrives, in order, however fast it comes.
@@ -2754,7 +2754,7 @@ xvfb-chapter)
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
   no_courier
   start +newgame
-  wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
+  wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
@@ -3005,7 +3005,7 @@ PY
   set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
   no_courier
   start +newgame
-  wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
+  wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   nOptions=$(count_lines '^CScreenOptions: activated')
@@ -3072,7 +3072,7 @@ xvfb-play)
   sShotKey=$(keymap_key "Screen Shot")
   sQuickSave=$(keymap_key "Quick Save")
   sQuickLoad=$(keymap_key "Quick Load")
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -3179,7 +3179,7 @@ xvfb-dialog)
   new_run xvfb-dialog
   no_courier
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -3280,7 +3280,7 @@ xvfb-areaobjects)
   new_run xvfb-areaobjects
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
   no_courier
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -3590,7 +3590,7 @@ xvfb-handlers)
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-handlers
   no_courier
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -3605,11 +3605,11 @@ xvfb-handlers)
   quick_save_key
   if [ -n "${SAVEPROBE:-}" ]; then
     probe_dmar02 arrived
-    # All four members stand in DMAR02 within four cells of Entry1 (512, 620): their formation's
-    # places round it.
-    [ "$(grep -c '^member ' "$WORK/arrived.txt")" -eq 4 ] || fail "not all four members in DMAR02: $(tr '\n' ' ' <"$WORK/arrived.txt")"
+    # All five members stand in DMAR02 within eight cells of Entry1 (512, 620): their formation's
+    # places round it (the fifth place lies seven cells behind it).
+    [ "$(grep -c '^member ' "$WORK/arrived.txt")" -eq 5 ] || fail "not all five members in DMAR02: $(tr '\n' ' ' <"$WORK/arrived.txt")"
     awk 'function abs(v) { return v < 0 ? -v : v }
-      $1 == "member" && (abs(int($4 / 16) - 32) > 4 || abs(int($5 / 12) - 51) > 4) { bad = 1 } END { exit bad }' "$WORK/arrived.txt" \
+      $1 == "member" && (abs(int($4 / 16) - 32) > 8 || abs(int($5 / 12) - 51) > 8) { bad = 1 } END { exit bad }' "$WORK/arrived.txt" \
       || fail "a member stands far from Entry1: $(grep '^member ' "$WORK/arrived.txt" | tr '\n' ' ')"
   fi
   # 2. The pedlar Ossa Wynn, placed at 600, 640 beside the entry, sees the party and runs from its
@@ -3669,22 +3669,22 @@ xvfb-handlers)
   grep -qx 'variable DM_WARDEN_PASS 2' "$WORK/warden.txt" || fail "DM_WARDEN_PASS is not 2: $(tr '\n' ' ' <"$WORK/warden.txt")"
   # 4. A click on Bren Tallow (his feet at area 380, 600, the click a few pixels above them, window
   # 259, 338): his conversation; key 1 picks "Walk with you? Gladly.", and he joins the party: a
-  # fifth portrait is drawn in the portrait column at the window's right (its fifth place, window
-  # 740, 293 to 796, 353, empty before).
-  portrait5() {
+  # sixth portrait is drawn in the portrait column at the window's right (its sixth place, window
+  # 740, 365 to 796, 425, empty before).
+  portrait6() {
     local sHash
-    sHash=$("$XPROBE" --title "$TITLE" hash 740 293 796 353) || fail "the window could not be read"
+    sHash=$("$XPROBE" --title "$TITLE" hash 740 365 796 425) || fail "the window could not be read"
     echo "${sHash#hash }"
   }
-  sEmpty=$(portrait5)
+  sEmpty=$(portrait6)
   click_until 259 338 '^Message: Bren Tallow \| You have the look of people going somewhere\.' "the click on Bren Tallow"
   wait_for "$LOG" '^Message: 1: \| Walk with you\? Gladly\.' "$PATIENCE" || fail "no reply 1 of Bren's conversation in the log"
   key_until 1 '^TKMain: DMWANDER 19 -$' "key 1 in Bren's conversation"
-  "$XPROBE" --title "$TITLE" changed "$sEmpty" "$PATIENCE" 740 293 796 353 >/dev/null 2>&1 \
-    || { shot joined; fail "no fifth portrait was drawn after Bren joined (see $SHOT-joined.ppm)"; }
+  "$XPROBE" --title "$TITLE" changed "$sEmpty" "$PATIENCE" 740 365 796 425 >/dev/null 2>&1 \
+    || { shot joined; fail "no sixth portrait was drawn after Bren joined (see $SHOT-joined.ppm)"; }
   # The second talk: key 1 selects the first member alone (his class bar), F1 (the bar's talk
   # button) gives him the talk targeting, and a click on Bren, now a member himself, opens his
-  # member's conversation; key 1 picks "Go your own way." and he leaves the party: the fifth
+  # member's conversation; key 1 picks "Go your own way." and he leaves the party: the sixth
   # portrait goes.
   CLASS_STATE='^COmnButtonArray: state ([1-9]|1[0-9]|20|112)$'
   key_until 1 "$CLASS_STATE" "key 1 after Bren joined"
@@ -3693,8 +3693,8 @@ xvfb-handlers)
   wait_for "$LOG" '^Message: 1: \| Go your own way\.' "$PATIENCE" || fail "no reply 1 of Bren's member conversation in the log"
   key_until 1 '^TKMain: DMWANDER 21 -$' "key 1 in Bren's member conversation"
   nEnd=$((SECONDS + PATIENCE))
-  until [ "$(portrait5)" = "$sEmpty" ]; do
-    ((SECONDS < nEnd)) || { shot left; fail "the fifth portrait stayed after Bren left (see $SHOT-left.ppm)"; }
+  until [ "$(portrait6)" = "$sEmpty" ]; do
+    ((SECONDS < nEnd)) || { shot left; fail "the sixth portrait stayed after Bren left (see $SHOT-left.ppm)"; }
     sleep 0.2
   done
   # 5. Quick Save: Bren outside the party again, neutral (EA 128) with the neutral leaver's script
@@ -3724,7 +3724,7 @@ xvfb-thief)
   [ -z "${SAVEPROBE:-}" ] || set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
   # The lock's feedback line among every kind of feedback.
   set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -3830,7 +3830,7 @@ xvfb-worldui)
   sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
     "$RUN/Keymap.ini")
   [ -n "$sQuickSave" ] || fail "Keymap.ini has no \"Quick Save\""
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -3923,7 +3923,7 @@ xvfb-worldui)
   done
   # 6. Quick Save: its line (text 10237) in the message window. The game refuses a save while the
   # party sees an enemy (Rook from the start places, the dummy from the chest): the whole party
-  # (key 1 selects the first member alone, "=" then all four: the bar of a group) walks out of
+  # (key 1 selects the first member alone, "=" then all five: the bar of a group) walks out of
   # their sight first, to a place inside the ground's box, whose checks are over. A refused save
   # (or one while the area settles, "TKMain: no save") is asked again while the members walk and
   # the sighting runs out.
@@ -3955,7 +3955,7 @@ xvfb-opcodes)
   calm_second_dummy
   set_option "Demo Spells" 1 "$RUN/Tavrel.ini"
   set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -4064,7 +4064,7 @@ for slot in range(38):
 struct.pack_into("<H", cre, header + 76, 1000)
 open(sys.argv[1], "wb").write(cre)
 PYEOF
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
@@ -4249,7 +4249,7 @@ xvfb-fight)
   # the message window is also a log line "Message: NAME | TEXT".
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   MEMBER='(Aldric Tallow|Brenna Vask|Hobb Granitefoot|Sylwen Ashgrove)'
   # The start screen seeds the dice from the clock, so a fight can end with Rook fallen before his
   # spell, or his spell can fail: such a fight proves nothing about the spell, and a new game is
@@ -4402,7 +4402,7 @@ session-complete)
   sKey=$(awk -F= 'tolower($1) == "quick save" { sub(/\r$/, "", $2); print tolower($2); exit }' "$RUN/Keymap.ini")
   case "$sKey" in ctrl-?) sQuickSave="Ctrl+${sKey: -1}" ;; *) sQuickSave=${sKey:0:1} ;; esac
   SAVE="$RUN/save/000000001-Quick-Save"
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   # ACT runs the xprobe commands, then waits for the picture to change (the probe looks before
   # the commands and then every 50 ms, within PATIENCE), and then until two looks in a row agree
   # (at most 2 s: on a screen with animation they never agree).
@@ -4568,7 +4568,7 @@ record)
   new_run record
   set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
   LOG=$RUN/Tavrel.log
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold [0-9]+ reputation [0-9]+'
   WHOLE="0 0 100000 100000"
   LAYOUT=$SOURCE/chu/GUIREC.json
   # The interface's corner in the 800 x 600 window: the record's 640 x 480 panels are centred.

@@ -145,7 +145,7 @@ start_new_game() {
   NSTART=1
   (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
   PID=$!
-  local sStatus='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold' sGeometry i
+  local sStatus='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE DMCLERIC gold' sGeometry i
   for ((i = 0; i < PATIENCE * 10; i++)); do
     [ -f "$LOG" ] && awk -v status="$sStatus" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
       END { exit !found }' "$LOG" && break

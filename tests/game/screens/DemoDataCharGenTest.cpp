@@ -119,7 +119,7 @@ TEST_F(DemoDataCharGenTest, LayoutsHoldExactlyTheControlsTheFactoryBuilds)
 
 // The base creature and the premade party, built as the generation screen builds them: the base
 // creature's abilities, portrait, figure and two items; each premade resource keeps the script
-// name of its recipe; the sixth-slot resources are absent, so the premade filling stops after four.
+// name of its recipe; the sixth slot's resource is absent, so the premade filling stops after five.
 TEST_F(DemoDataCharGenTest, BaseAndPremadeCreaturesReadThroughTheCreatureReader)
 {
     struct Case {
@@ -127,7 +127,7 @@ TEST_F(DemoDataCharGenTest, BaseAndPremadeCreaturesReadThroughTheCreatureReader)
         const char* pszScript;
     };
     const Case aCases[] = { { "CHARBASE", "DMRECRUIT" }, { "MERLIN", "DMHERO" }, { "E32", "DMMAGE" },
-        { "E33", "DMSCOUT" }, { "E34", "DMBLADE" } };
+        { "E33", "DMSCOUT" }, { "E34", "DMBLADE" }, { "E35", "DMCLERIC" } };
     for (const Case& c : aCases) {
         std::vector<BYTE> a = Bytes(c.pszResource, TYPE_CRE);
         ASSERT_FALSE(a.empty()) << c.pszResource;
@@ -163,7 +163,6 @@ TEST_F(DemoDataCharGenTest, BaseAndPremadeCreaturesReadThroughTheCreatureReader)
             }
         }
     }
-    EXPECT_TRUE(Bytes("E35", TYPE_CRE).empty());
     EXPECT_TRUE(Bytes("E36", TYPE_CRE).empty());
 }
 
