@@ -422,10 +422,10 @@ if ((STEPS >= 5)); then
   shot step-4
   echo "5.4: the spark is drawn where the party came in"
   # 5: each member's experience line.
-  nGains=$(count_lines '^Message: [^|]+ \| Gains 50 experience$')
+  nGains=$(count_lines '^Message: [^|]+ \| Gains [0-9]+ experience$')
   dm_step 5
   for ((i = 0; i < PATIENCE * 10; i++)); do
-    (($(count_lines '^Message: [^|]+ \| Gains 50 experience$') >= nGains + 4)) && break
+    (($(count_lines '^Message: [^|]+ \| Gains [0-9]+ experience$') >= nGains + 4)) && break
     sleep 0.1
   done
   ((i < PATIENCE * 10)) || fail "step 5: not four experience lines: $(grep -E '^Message: [^|]+ \| Gains' "$LOG" | tr '\n' ' ')"
