@@ -256,6 +256,10 @@ TEST_F(CGameSpriteAITest, AScriptedMoveWalksOnThroughThePass)
 {
     CGameSprite* p = Creature(CPoint(200, 200));
     ASSERT_NE(p, nullptr);
+    // A walking rate of 9 pixels an update: the move of 200 pixels takes 22 updates.
+    auto* pAnimation = new CreatureTestBed::StepAnimation();
+    pAnimation->m_personalSpace = 9;
+    p->SetAnimation(pAnimation);
     m_bed.SetClock(TRUE);
     const struct {
         const char* szName;
