@@ -335,6 +335,10 @@ sleep 1
 double_click 400 400 "the field by the lamp"
 "$XPROBE" --title "$TITLE" rest 10 $WHOLE >/dev/null
 LAMP_BOX="224 170 256 216"
+# lamp_moves SECONDS: TRUE when the lamp's box changes within SECONDS (its flame runs through four
+# frames over and over while time runs).
+lamp_moves() { "$XPROBE" --title "$TITLE" hash $LAMP_BOX changed - "$1" $LAMP_BOX >/dev/null 2>&1; }
+lamp_moves "$PATIENCE" || fail "the lamp's flame does not flicker before the time stop"
 shot before-stop
 read -r nColourBefore _ <<<"$(colour_share "$WORK/before-stop.bmp")"
 # Her quick spell 0 set to Still Hour (DMTMSTOP) through the choice of her memorised spells
@@ -350,6 +354,8 @@ for ((i = 0; i < PATIENCE; i++)); do
 done
 ((nColour <= 10)) || fail "the view did not turn grey in the time stop: $nColour% of it has colour ($nColourBefore% before; see $WORK/stopped.bmp)"
 ((nColourPixels >= 60)) || fail "the caster lost her colours in the time stop: $nColourPixels coloured pixels (see $WORK/stopped.bmp)"
+# The lamp holds its frame: its box stays as it is for 2 s.
+lamp_moves 2 && fail "the lamp's flame flickered in the time stop"
 # Two looks 15 frames apart: nothing but the mage moves; the lamp on the same frame.
 grab stop-a
 nWalkerLines=$(count_lines '^TKMain: DMWALKER sequence ')
@@ -370,7 +376,8 @@ for ((i = 0; i < PATIENCE; i++)); do
 done
 ((nColour * 100 >= nColourBefore * 90)) || fail "the colours did not come back after the time stop ($nColour%, $nColourBefore% before)"
 wait_more '^TKMain: DMWALKER sequence ' "$nWalkerLines" "$PATIENCE" || fail "the walker did not go on after the time stop"
-echo "4: after the stop the world has its colours ($nColour%) and the walker walks on"
+lamp_moves "$PATIENCE" || fail "the lamp's flame does not flicker again after the time stop"
+echo "4: after the stop the world has its colours ($nColour%), the lamp flickers and the walker walks on"
 
 # ---- 5. the area script's steps -----------------------------------------------------------------
 if ((STEPS >= 5)); then
@@ -403,9 +410,12 @@ if ((STEPS >= 5)); then
     || { grab step-2; fail "step 2: the lamp is not drawn in its blue palette (see $WORK/step-2.ppm)"; }
   shot step-2
   echo "5.2: the lamp burns blue"
-  # 3: the lamp frozen: two looks 15 frames apart show its box unchanged.
+  # 3: the lamp frozen: its box stays as it is for 2 s (once the step has had a second to run),
+  # and two looks 15 frames apart show it unchanged.
+  lamp_moves "$PATIENCE" || fail "step 3: the lamp's flame does not flicker before the step"
   dm_step 3
-  "$XPROBE" --title "$TITLE" rest 3 $WHOLE >/dev/null
+  sleep 1
+  lamp_moves 2 && fail "step 3: the frozen lamp's flame flickered"
   grab step-3-a
   sleep 0.5
   grab step-3-b
