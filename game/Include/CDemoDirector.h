@@ -134,6 +134,11 @@
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
 // takes the next sequence of 1 to 16 (all of them the same one, through CGameSprite::SetSequence)
 // and turns one direction clockwise, so the monsters show every sequence in every direction.
+// Stopped time holds the round; "Demo Menagerie=0" ([Program Options], default 1) turns it off.
+// Whether the round runs or not, each change of sequence of the field's walker DMWALKER and
+// digger DMDIGGER is told with the creature's place:
+//
+//     TKMain: <DMWALKER|DMDIGGER> sequence <n> at <x>.<y>
 //
 // The world screen's tick calls Tick on the game-loop thread; the director's state belongs to
 // that thread alone. Objects are reached only through the object table, and released before
@@ -162,6 +167,8 @@ private:
     static void WatchProjectiles(COmnGame* pGame, CGameArea* pArea);
     static void WatchDummy(COmnGame* pGame);
     static void MenagerieRound(COmnGame* pGame);
+    // The field's walker and digger: their sequence changes told.
+    static void WatchField(COmnGame* pGame, CGameArea* pArea);
     // The spell scene: the switch, then the witch's casts and the straw man's states.
     static void SpellScene(COmnGame* pGame, CGameArea* pArea);
     static void WatchWitch(COmnGame* pGame);

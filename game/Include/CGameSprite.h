@@ -353,7 +353,7 @@ public:
     SHORT WaitForFormationMove();
     // Action 100: a fresh 100 queued first, the facing snapped to the nearest of 0, 4, 8, 12, then
     // up to 1000 seeded tries of a straight or curved move (curvature 0-4, side +1/-1, length
-    // 128-1023) that ends inside the area; the found move goes in front as action 101 (side in
+    // 128-1023) that stays inside the area; the found move goes in front as action 101 (side in
     // the target's EA byte, curvature in its GENERAL byte, length as the first number). When every
     // try leaves the area the creature jumps to the last candidate pulled 10 pixels inside.
     // ACTION_DONE.
@@ -361,6 +361,12 @@ public:
     // The end point of one wander move from pos with facing f (0, 4, 8 or 12): the arithmetic that
     // StartScriptedMove walks. FALSE for any other facing.
     static BOOL WanderMoveEnd(const CPoint& pos, SHORT nFacing, LONG nCurve, LONG nSide, LONG nLength, CPoint& end);
+    // TRUE when the whole of that move stays inside a width x height area: a straight move whose
+    // end is inside, or an arc whose points (16 a quarter turn, the end among them) are all
+    // inside. An arc of one to four quarter turns bulges up to its radius beyond the line between
+    // its ends, so an end inside is not enough to keep the walker inside the area.
+    static BOOL WanderMoveInside(const CPoint& pos, SHORT nFacing, LONG nCurve, LONG nSide, LONG nLength, LONG nWidth,
+        LONG nHeight);
     // Action 101: StartScriptedMove (also called StartWanderMove) on the first pass; later passes
     // ACTION_NORMAL until the sequence is 7 again, then bit 31 of the creature flags is cleared
     // and the action is done.

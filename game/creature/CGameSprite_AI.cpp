@@ -130,9 +130,13 @@ BOOL AIPassActSleep(SHORT nActionId)
         && !(AIPassSessionOpen() && nActionId == AI_ACTION_LEAVEAREALUA);
 }
 
+// Walking: a path, a search for one, or a scripted move (a wander move) still running. A scripted
+// move walks in sequence 10 without a path: counted as standing, the pass would end it after its
+// first step.
 BOOL AIPassWalking(const CGameSprite& sprite)
 {
-    return sprite.m_pPath != nullptr || sprite.m_currentSearchRequest != nullptr;
+    return sprite.m_pPath != nullptr || sprite.m_currentSearchRequest != nullptr
+        || sprite.m_fScriptedMoveDone < sprite.m_fScriptedMoveTotal;
 }
 
 DWORD AIPassFrameCount()

@@ -490,6 +490,51 @@ BOOL CGameSprite::WanderMoveEnd(
     return TRUE;
 }
 
+BOOL CGameSprite::WanderMoveInside(
+    const CPoint& pos, SHORT nFacing, LONG nCurve, LONG nSide, LONG nLength, LONG nWidth, LONG nHeight)
+{
+    const auto inside = [nWidth, nHeight](const CPoint& pt) {
+        return pt.x >= 0 && pt.x < nWidth && pt.y >= 0 && pt.y < nHeight;
+    };
+    CPoint end;
+    if (!WanderMoveEnd(pos, nFacing, nCurve, nSide, nLength, end) || !inside(end)) {
+        return FALSE;
+    }
+    // A straight move lies between its two ends, both inside.
+    constexpr LONG SAMPLES_PER_QUARTER = 16;
+    for (LONG n = 1; n < nCurve * SAMPLES_PER_QUARTER; n++) {
+        // The point after n / 16 of a quarter turn is the end of a move of that curvature.
+        const double fTurns = static_cast<double>(n) / SAMPLES_PER_QUARTER;
+        CPoint centre = pos;
+        const LONG sd = nSide * nLength;
+        switch (nFacing) {
+        case 0:
+            centre.x += sd;
+            break;
+        case 4:
+            centre.y += sd * 3 / 4;
+            break;
+        case 8:
+            centre.x -= sd;
+            break;
+        default:
+            centre.y -= sd * 3 / 4;
+            break;
+        }
+        double a0 = (8 - nFacing) * WANDER_PI / 8;
+        if (nSide == -1) {
+            a0 += WANDER_PI;
+        }
+        const double a = nSide * fTurns * WANDER_PI / 2 + a0;
+        const CPoint pt(centre.x + static_cast<LONG>(std::trunc(std::cos(a) * nLength)),
+            centre.y - static_cast<LONG>(std::trunc(std::sin(a) * nLength * 3 / 4)));
+        if (!inside(pt)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 SHORT CGameSprite::PlanWanderMove()
 {
     // Outside an area there is nothing to stay inside of.
@@ -511,7 +556,7 @@ SHORT CGameSprite::PlanWanderMove()
         if (!WanderMoveEnd(m_pos, nFacing, c, s, d, end)) {
             AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
         }
-        if (end.x >= 0 && end.x < nWidth && end.y >= 0 && end.y < nHeight) {
+        if (WanderMoveInside(m_pos, nFacing, c, s, d, nWidth, nHeight)) {
             CAIAction move(WANDER_ACTION_WANDER_MOVE, CPoint(-1, -1), d, -1);
             move.m_target.m_ea = static_cast<BYTE>(s);
             move.m_target.m_general = static_cast<BYTE>(c);

@@ -94,7 +94,12 @@ const char* const MENAGERIE_AREA = "DMAR03";
 struct SMenagerie {
     int nTicks = 0;
     SHORT nSequence = 0;
+    // The field's walker and digger as last told: sequence and place (-1: not told yet).
+    SHORT aToldSequence[2] = { -1, -1 };
+    CPoint aToldPlace[2] = { CPoint(-1, -1), CPoint(-1, -1) };
 };
+// The field's creatures whose sequence changes are told, with their places.
+const char* const FIELD_WATCHED[2] = { "DMWALKER", "DMDIGGER" };
 SMenagerie s_menagerie;
 
 } // namespace
@@ -602,6 +607,29 @@ void CDemoDirector::WatchStrawMan(COmnGame* pGame)
     s_spells.nEA = nEA;
 }
 
+void CDemoDirector::WatchField(COmnGame* pGame, CGameArea* pArea)
+{
+    for (INT n = 0; n < 2; n++) {
+        const LONG id = FindCreature(pGame, pArea, FIELD_WATCHED[n]);
+        CGameObject* pObject = id == -1 ? nullptr : Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        auto* pSprite = static_cast<CGameSprite*>(pObject);
+        const SHORT nSequence = pSprite->m_nSequence;
+        const CPoint pt(pSprite->m_pos.x, pSprite->m_pos.y);
+        Unshare(pGame, id);
+        if (nSequence != s_menagerie.aToldSequence[n]) {
+            s_menagerie.aToldSequence[n] = nSequence;
+            s_menagerie.aToldPlace[n] = pt;
+            CString sLine;
+            sLine.Format("TKMain: %s sequence %d at %d.%d\n", FIELD_WATCHED[n], static_cast<int>(nSequence),
+                static_cast<int>(pt.x), static_cast<int>(pt.y));
+            LogLine(sLine);
+        }
+    }
+}
+
 SHORT CDemoDirector::GetMenagerieSequence()
 {
     return s_menagerie.nSequence;
@@ -621,6 +649,18 @@ void CDemoDirector::MenagerieRound(COmnGame* pGame)
     }
     if (pArea == nullptr || !(pArea->m_resRef == CResRef(MENAGERIE_AREA))) {
         s_menagerie = SMenagerie();
+        return;
+    }
+    WatchField(pGame, pArea);
+    // The runs that watch the field's own creatures (its time stop, its script's steps) turn
+    // the round off ([Program Options] "Demo Menagerie=0"): it would set their sequences.
+    static const BOOL s_bNoRound
+        = GetPrivateProfileInt("Program Options", "Demo Menagerie", 1, g_pTavrelTessel->GetIniFileName()) == 0;
+    if (s_bNoRound) {
+        return;
+    }
+    // Stopped time holds the round as it holds the creatures.
+    if (pGame->m_nTimeStopTicks.load(std::memory_order_relaxed) != 0) {
         return;
     }
     if (++s_menagerie.nTicks < MENAGERIE_TICKS) {

@@ -250,6 +250,39 @@ TEST_F(CGameSpriteAITest, InstantStepsAreBoundedInOneTick)
     }
 }
 
+// A scripted move (a wander move) walks in sequence 10 without a path or a search: the pass leaves
+// it walking while it runs, and stands a creature in sequence 10 ready once its move has ended.
+TEST_F(CGameSpriteAITest, AScriptedMoveWalksOnThroughThePass)
+{
+    CGameSprite* p = Creature(CPoint(200, 200));
+    ASSERT_NE(p, nullptr);
+    // A walking rate of 9 pixels an update: the move of 200 pixels takes 22 updates.
+    auto* pAnimation = new CreatureTestBed::StepAnimation();
+    pAnimation->m_personalSpace = 9;
+    p->SetAnimation(pAnimation);
+    m_bed.SetClock(TRUE);
+    const struct {
+        const char* szName;
+        BOOL bEnded;
+        SHORT nSequence;
+    } cases[] = {
+        { "running", FALSE, CGameSprite::SEQ_WALK },
+        { "ended", TRUE, CGameSprite::SEQ_READY },
+    };
+    for (const auto& c : cases) {
+        p->m_nDirection = 0;
+        p->StartScriptedMove(0, 1, 200);
+        ASSERT_GT(p->m_fScriptedMoveTotal, 1.0) << c.szName;
+        if (c.bEnded) {
+            p->m_fScriptedMoveDone = p->m_fScriptedMoveTotal;
+        }
+        ASSERT_EQ(p->m_nSequence, CGameSprite::SEQ_WALK) << c.szName;
+        ASSERT_EQ(p->m_pPath, nullptr) << c.szName;
+        p->ProcessAI();
+        EXPECT_EQ(p->m_nSequence, c.nSequence) << c.szName;
+    }
+}
+
 // The combat boost: "Super Atomic Speed Fighting Action" 0 boosts nobody and counts the creature
 // in the area's current count; a value below the hostile counts boosts it once.
 TEST_F(CGameSpriteAITest, TheCombatBoostNeedsItsOption)

@@ -1,6 +1,7 @@
 // CGameSprite's staged animations (38, 339, 39, 40, 290), the wait for a formation signal (99),
 // planned wander moves (100, 101) and drops by name (9).
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +311,44 @@ TEST_F(CGameSpriteAnimationActionsTest, WanderMoveEndPoints)
         EXPECT_EQ(CGameSprite::WanderMoveEnd(start, c.nFacing, c.c, c.s, c.d, end), c.bValid);
         if (c.bValid) {
             EXPECT_EQ(end, c.end);
+        }
+    }
+}
+
+// A move stays inside the area only when all of it does: a straight move by its end, an arc by
+// every point of its bulge too (a full circle ends where it starts, inside, yet may leave the
+// area on its way round).
+TEST_F(CGameSpriteAnimationActionsTest, WanderMovesStayInsideTheArea)
+{
+    const struct {
+        const char* szName;
+        CPoint start;
+        SHORT nFacing;
+        LONG c, s, d;
+        BOOL bInside;
+    } cases[] = {
+        { "straight, end inside", CPoint(300, 200), 0, 0, 1, 100, TRUE },
+        { "straight, end past the bottom", CPoint(300, 450), 0, 0, 1, 100, FALSE },
+        { "straight west past the edge", CPoint(50, 200), 4, 0, 1, 100, FALSE },
+        // Facing 8, side -1: the centre 100 to the right; the half circle runs over its top
+        // (y 125) to x 500.
+        { "half circle inside", CPoint(300, 200), 8, 2, -1, 100, TRUE },
+        // Facing 4, side +1: the centre 96 below; the circle spans x 172 to 428, y 200 to 392.
+        { "full circle inside", CPoint(300, 200), 4, 4, 1, 128, TRUE },
+        // Facing 12, side +1: the centre 96 above; the circle reaches y -92.
+        { "full circle past the top", CPoint(300, 100), 12, 4, 1, 128, FALSE },
+        // Facing 0, side -1: the centre 128 to the left; the circle reaches x -56.
+        { "full circle past the left edge", CPoint(200, 240), 0, 4, -1, 128, FALSE },
+        { "not a compass facing", CPoint(300, 200), 6, 0, 1, 100, FALSE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(CGameSprite::WanderMoveInside(c.start, c.nFacing, c.c, c.s, c.d, 640, 480), c.bInside);
+        // The full circles end back by their start, inside, whichever way they go.
+        CPoint end;
+        if (c.c == 4) {
+            ASSERT_TRUE(CGameSprite::WanderMoveEnd(c.start, c.nFacing, c.c, c.s, c.d, end));
+            EXPECT_LE(std::labs(end.x - c.start.x) + std::labs(end.y - c.start.y), 2);
         }
     }
 }

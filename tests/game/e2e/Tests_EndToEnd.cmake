@@ -510,10 +510,11 @@ endif()
 
 # The weather of the menagerie field on an X display (RunPeriphery2.sh): +newgame, the console's
 # MoveToArea("DMAR03"), rain darkening the view and falling over it (also one screen right), snow
-# drifting, the clear sky's full tint, a quick save in the rain read by SaveProbe and the rain
-# falling again after the quick load; SIGTERM. The time stop, the area script's steps and tracking
-# are switched in the script (TIME_STOP, SCRIPT_STEPS, TRACKING). The same run under the thread
-# checker (the storms built, updated and drawn on their two threads).
+# drifting, the clear sky's full tint, the mage's time stop greying and holding the field, the area
+# script's seven demo steps, the mage's tracking text, a quick save in the rain read by SaveProbe
+# and the rain falling again after the quick load; SIGTERM. The same run under the thread checker
+# up to the time stop (STEPS=4: the storms built, updated and drawn on their two threads, time
+# stopped and going on again), then the save and load.
 if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
   add_test(NAME TKMain.e2e.xvfb.periphery2 COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunPeriphery2.sh)
@@ -524,6 +525,6 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
     add_test(NAME TKMain.tsan.periphery2 COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunPeriphery2.sh)
     set_tests_properties(TKMain.tsan.periphery2 PROPERTIES LABELS "game;e2e;tsan;areas" COST 200 TIMEOUT 900
-      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-periphery2;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-periphery2;STEPS=4;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
 endif()

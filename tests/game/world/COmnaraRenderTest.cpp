@@ -802,6 +802,77 @@ TEST_F(COmnaraRenderWorldTest, AnimationFrameAtTheWorldTime)
     std::copy(std::begin(apOwn), std::end(apOwn), view.pTileSets);
 }
 
+// The world's colour mode reaches the overlays as it reaches the base: the same tile drawn as a
+// base cell and as an overlay cell looks the same in a normal, a grey (time stop) and a warm
+// world, and the grey and warm worlds differ from the normal one.
+TEST_F(COmnaraRenderWorldTest, OverlaysTakeTheWorldsColourMode)
+{
+    WED_DESC desc;
+    WED_OVERLAY base;
+    base.nWidth = 2;
+    base.nHeight = 1;
+    base.sTileSet = CWorldFixture::AREA_A;
+    base.aTileIndices = { 30 };
+    base.aTiles.resize(2);
+    base.aTiles[0].nFirstIndex = 0; // tile 30 as the base
+    base.aTiles[0].nFrameCount = 1;
+    base.aTiles[1].nOverlayBits = 0x03; // overlay 1 alone
+    WED_OVERLAY water;
+    water.sTileSet = CWorldFixture::AREA_A;
+    water.aTiles.resize(1);
+    water.aTiles[0].nFrameCount = 1;
+    water.aTileIndices = { 30 }; // the same tile as the overlay's
+    desc.aOverlays = { base, water };
+    CPlacedWed wed(desc);
+
+    COmnara& view = View();
+    CResWED* pOwnWed = view.pResWED;
+    const INT nOwnX = view.nTilesX;
+    const INT nOwnY = view.nTilesY;
+    COmnTileSet* apOwn[5];
+    std::copy(std::begin(view.pTileSets), std::end(view.pTileSets), apOwn);
+    const DWORD nLocator = view.pTileSets[0]->GetTile(0)->GetID();
+    COmnTileSet overlay;
+    ASSERT_TRUE(overlay.Load(nLocator, CResRef(CWorldFixture::AREA_A), 0, CResRef()));
+    view.pTileSets[1] = &overlay;
+    view.pResWED = &wed;
+    view.nTilesX = 2;
+    view.nTilesY = 1;
+
+    COmnGame& game = *g_pTavrelTessel->GetObjectGame();
+    const struct {
+        const char* szWorld;
+        LONG nGrey, nWarm;
+    } aWorlds[] = { { "normal", 0, 0 }, { "grey", 1, 0 }, { "warm", 0, 1 } };
+    std::vector<std::vector<BYTE>> aBase;
+    for (const auto& w : aWorlds) {
+        SCOPED_TRACE(w.szWorld);
+        game.m_nTimeStopGreyTicks = w.nGrey;
+        game.m_nSepiaTicks = w.nWarm;
+        view.rViewPort.SetRect(64, 6, 576, 390);
+        view.nNewX = 0;
+        view.nNewY = 0;
+        view.nCurrentX = -1000;
+        view.bViewReady = TRUE;
+        view.bForceRedraw = TRUE;
+        ASSERT_EQ(view.Render(m_fx.Mode(), 0, 9, &m_noFog), TRUE);
+        const VidRef::Image back = m_fx.BackSurface();
+        aBase.push_back(Block(back, 64, 6));
+        EXPECT_TRUE(Block(back, 128, 6) == aBase.back());
+    }
+    game.m_nTimeStopGreyTicks = 0;
+    game.m_nSepiaTicks = 0;
+    EXPECT_FALSE(aBase[1] == aBase[0]);
+    EXPECT_FALSE(aBase[2] == aBase[0]);
+
+    view.CancelRequestedTiles(view.nRequestMask);
+    view.ReleaseVRamTiles();
+    view.pResWED = pOwnWed;
+    view.nTilesX = nOwnX;
+    view.nTilesY = nOwnY;
+    std::copy(std::begin(apOwn), std::end(apOwn), view.pTileSets);
+}
+
 // The text screen takes the viewport: the picture at its top-left corner, cut to it, and the
 // text as a centred label from (1, 1) inside it; the result is 2. Nothing outside the viewport
 // changes. It ends at its time through AIUpdate (or stays with -1) and gives back every request
