@@ -311,10 +311,10 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
                     COmnTileSet* pLayer = pTileSets[nOverlay];
                     if (pLayer != nullptr && lookup.Get(first.GetFirstIndex() + (t / 2) % nCount, nTile)) {
                         pLayer->rgbTint = rgbGlobalLighting;
-                        // The overlay takes the world's colour mode as the base does: a stopped,
-                        // grey world has no water left in colour.
+                        // The overlay is drawn with render flags 0: it keeps its own colours in
+                        // a grey or warm world.
                         pLayer->RenderTile(
-                            pMode, nSurface, nTile, -1, &rClip, sx, sy, aNoFog, dwColorMode, 0, nOverlayMode);
+                            pMode, nSurface, nTile, -1, &rClip, sx, sy, aNoFog, 0, 0, nOverlayMode);
                     }
                     // The base tile goes over the overlay through its colour key.
                     dwFlags |= COmnTileSet::TILE_COLORKEY | COmnTileSet::TILE_DITHER;

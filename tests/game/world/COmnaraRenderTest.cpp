@@ -802,10 +802,10 @@ TEST_F(COmnaraRenderWorldTest, AnimationFrameAtTheWorldTime)
     std::copy(std::begin(apOwn), std::end(apOwn), view.pTileSets);
 }
 
-// The world's colour mode reaches the overlays as it reaches the base: the same tile drawn as a
-// base cell and as an overlay cell looks the same in a normal, a grey (time stop) and a warm
-// world, and the grey and warm worlds differ from the normal one.
-TEST_F(COmnaraRenderWorldTest, OverlaysTakeTheWorldsColourMode)
+// The world's colour mode reaches the base tiles but not the overlays, which are drawn with
+// render flags 0: the same tile drawn as a base cell changes in a grey (time stop) and a warm
+// world, drawn as an overlay cell it looks as in the normal world.
+TEST_F(COmnaraRenderWorldTest, OverlaysKeepTheirColoursInAGreyOrWarmWorld)
 {
     WED_DESC desc;
     WED_OVERLAY base;
@@ -845,6 +845,7 @@ TEST_F(COmnaraRenderWorldTest, OverlaysTakeTheWorldsColourMode)
         LONG nGrey, nWarm;
     } aWorlds[] = { { "normal", 0, 0 }, { "grey", 1, 0 }, { "warm", 0, 1 } };
     std::vector<std::vector<BYTE>> aBase;
+    std::vector<std::vector<BYTE>> aOverlay;
     for (const auto& w : aWorlds) {
         SCOPED_TRACE(w.szWorld);
         game.m_nTimeStopGreyTicks = w.nGrey;
@@ -858,12 +859,15 @@ TEST_F(COmnaraRenderWorldTest, OverlaysTakeTheWorldsColourMode)
         ASSERT_EQ(view.Render(m_fx.Mode(), 0, 9, &m_noFog), TRUE);
         const VidRef::Image back = m_fx.BackSurface();
         aBase.push_back(Block(back, 64, 6));
-        EXPECT_TRUE(Block(back, 128, 6) == aBase.back());
+        aOverlay.push_back(Block(back, 128, 6));
     }
     game.m_nTimeStopGreyTicks = 0;
     game.m_nSepiaTicks = 0;
+    EXPECT_TRUE(aOverlay[0] == aBase[0]);
     EXPECT_FALSE(aBase[1] == aBase[0]);
     EXPECT_FALSE(aBase[2] == aBase[0]);
+    EXPECT_TRUE(aOverlay[1] == aOverlay[0]);
+    EXPECT_TRUE(aOverlay[2] == aOverlay[0]);
 
     view.CancelRequestedTiles(view.nRequestMask);
     view.ReleaseVRamTiles();
