@@ -313,7 +313,11 @@ read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the window is $WIDTH x $HEIGHT, not 800 x 600"
 DX=$(((WIDTH - 640) / 2))
 DY=$(((HEIGHT - 480) / 2))
-settle "the new game"
+# The portraits' column at the window's right edge: the world's view animates (the water, the
+# idle figures, the torches) and may not rest for two looks in a row; the portraits show the new
+# game drawn.
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $((WIDTH - 64)) 0 "$WIDTH" $((HEIGHT - 90)) >/dev/null \
+  || fail "the portraits did not settle: the new game"
 [[ "$(grep -E "$STATUS" "$LOG" | tail -n 1)" =~ $STATUS ]] && GOLD=${BASH_REMATCH[1]}
 # The demo party starts without gold: the store's steps need some.
 if ((BOOKS_WALK_STORE)); then
