@@ -203,40 +203,7 @@ expect_text() { # PICTURE CHU PANEL CONTROL TEXT WHAT [dark]
 text_at() { # PICTURE CHU PANEL CONTROL TEXT [dark]
   local sStrip=$WORK/strip-at-$2-$3-$4.ppm
   "$TEXTSTRIP" "$WORK/set" NORMAL "$5" "$sStrip" >/dev/null || fail "the strip of \"$5\" could not be drawn"
-  python3 - "$1" "$sStrip" 40 $(box_of "$2" "$3" "$4") ${6:-} <<'PY'
-import sys
-def read(name):
-    data = open(name, "rb").read()
-    head = data.split(b"\n", 3)
-    w, h = map(int, head[1].split())
-    return w, h, head[3]
-def light(p, i):
-    return p[i] + p[i + 1] + p[i + 2] > 330
-bDark = len(sys.argv) > 8 and sys.argv[8] == "dark"
-def ink(p, i):
-    return light(p, i) != bDark
-sw, sh, sp = read(sys.argv[1])
-rw, rh, rp = read(sys.argv[2])
-nDx = int(sys.argv[3])
-x0, y0, x1, y1 = map(int, sys.argv[4:8])
-ref = [(x, y) for y in range(rh) for x in range(rw) if light(rp, (y * rw + x) * 3)]
-dark = [(x, y) for y in range(rh) for x in range(rw) if not light(rp, (y * rw + x) * 3)]
-best = None
-for dy in range(0, max(1, y1 - y0 - rh + 1)):
-    for dx in range(0, nDx + 1):
-        ox, oy = x0 + dx, y0 + dy
-        if ox + rw > sw or oy + rh > sh:
-            continue
-        off = sum(1 for (x, y) in ref if not ink(sp, ((oy + y) * sw + ox + x) * 3))
-        extra = sum(1 for (x, y) in dark if ink(sp, ((oy + y) * sw + ox + x) * 3))
-        off += max(0, extra - len(ref)) if bDark else extra
-        if best is None or off < best[0]:
-            best = (off, ox + rw // 2, oy + rh // 2)
-if best is None or not ref:
-    print(0, 0, 1000)
-else:
-    print(best[1], best[2], best[0] * 1000 // len(ref))
-PY
+  strip_place "$1" "$sStrip" 40 $(box_of "$2" "$3" "$4") ${6:-}
 }
 
 # A click on the row of list CONTROL of panel PANEL of CHU that shows TEXT (light on the list's

@@ -49,6 +49,13 @@ walk_out_of_sight() {
 # drawn bolder than the strip's): the strip's light pixels must be ink there, and the ink in the
 # strip's box may be at most twice as much as the strip's.
 strip_mismatch() { # PICTURE.ppm STRIP.ppm DX X0 Y0 X1 Y1 [dark]
+  local sPlace
+  sPlace=$(strip_place "$@") || return 1
+  echo "${sPlace##* }"
+}
+# The same search: "X Y OFF", the window point of the strip's centre where it fits best and its
+# mismatch there ("0 0 1000" when it fits nowhere).
+strip_place() { # PICTURE.ppm STRIP.ppm DX X0 Y0 X1 Y1 [dark]
   python3 - "$@" <<'PY'
 import sys
 def read(name):
@@ -76,7 +83,11 @@ for dy in range(0, max(1, y1 - y0 - rh + 1)):
         off = sum(1 for (x, y) in ref if not ink(sp, ((oy + y) * sw + ox + x) * 3))
         extra = sum(1 for (x, y) in dark if ink(sp, ((oy + y) * sw + ox + x) * 3))
         off += max(0, extra - len(ref)) if bDark else extra
-        best = off if best is None else min(best, off)
-print(1000 if best is None or not ref else best * 1000 // len(ref))
+        if best is None or off < best[0]:
+            best = (off, ox + rw // 2, oy + rh // 2)
+if best is None or not ref:
+    print(0, 0, 1000)
+else:
+    print(best[1], best[2], best[0] * 1000 // len(ref))
 PY
 }
