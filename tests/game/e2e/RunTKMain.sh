@@ -167,8 +167,8 @@
 #                          counts of dropped, delayed and overtaking datagrams each above 0
 #     xvfb-mpclick         host (Ann) and client (Bob) each on a virtual X display of its own
 #                          (xvfb-run -a twice, XVFB_RUN), the host's lobby aid giving Bob slots 2
-#                          and 3: Bob selects his two with a box drag and lets the paused session
-#                          go on; his click on the grass walks them there (both logs name the same
+#                          and 3: Bob selects his two with a box drag in the session, which comes up
+#                          running; his click on the grass walks them there (both logs name the same
 #                          cells where each stands), his click on the open door closes it (his
 #                          member's 142 line) and the host's screenshot's doorway changes
 #     mpversion            a client at "Maximum Frame Rate=60" joins a host at 30: refused with
@@ -1430,10 +1430,12 @@ PY
   on_client
   "$XPROBE" --title "$TITLE" --wait 30 rest 5 $WHOLE >/dev/null || fail "the client's window was not found"
   select_party '^COmnButtonArray: state 109$'
-  # The session comes up paused by the joining player ("Bob | The world holds its breath." on
-  # both): Bob lets it go on with the key map's Pause (Space), as a player does.
-  wait_for "$LOG" '^Message: Bob \| The world holds its breath\.$' "$PATIENCE" || fail "the client's session did not come up paused"
-  key_until space '^Message: Bob \| The world breathes again\.$' "the client's Pause key"
+  # The session comes up running: the client's teardown of its own game before the host's save
+  # pauses nothing but its own world, so nobody pauses the session on Bob's behalf.
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    grep -q '^Message: Bob | The world holds its breath\.$' "$sRun/Tavrel.log" \
+      && fail "the session came up paused on Bob's behalf in $sRun/Tavrel.log"
+  done
   # 2. A click on the grass west of the party (area 270, 275): both walk there; the host logs
   # where each stands once its walk ends, and so does the client, at the same cells.
   # The lines of member NAME's walks' ends in the log of RUN, and the last of them.
