@@ -806,6 +806,24 @@ run_of_player() {
   done
   return 1
 }
+# The last line of RUN in which NAME stops in AREA, after act N's marker and before the second act
+# marker after it, once there is one, within PATIENCE: owner_stop RUN N NAME AREA. The host ends
+# an act when its copies stand at their places; a copy walks its path without meeting anyone, so
+# it may stand there before its controller, still walking round the others, has stopped, and the
+# controller's stop then comes after the next act's marker.
+owner_stop() {
+  local sRun=$1 nAct=$2 sName=$3 sArea=$4 sLine i
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    sLine=$(awk -v n="$nAct" -v name="$sName" -v area="$sArea" '
+      /^TKMain: session act [0-9]+$/ { if ($4 == n) { on = 1 } else if (on && ++nAfter == 2) { exit } next }
+      on && $1 == "TKMain:" && $2 == "session:" && $3 == name && $4 == "stands" && $8 == area { last = $0 }
+      END { print last }' "$sRun/Tavrel.log")
+    [ -n "$sLine" ] && { echo "$sLine"; return 0; }
+    sleep 0.1
+  done
+  act_lines "$sRun" "$nAct" "^TKMain: session: $sName stands at " | tail -n 1
+  return 1
+}
 # Where each of the four (aParty, in character-slot order) stopped last in act N in AREA, as the
 # machine that controls it (the host's lobby line of its slot) saw it: every other machine
 # (HOST_RUN, CLIENT_RUNS or CLIENT_RUN) saw its copy stop there or on a neighbouring cell.
@@ -814,8 +832,8 @@ same_places() {
   for ((n = 0; n < 4; n++)); do
     sPlayer=$(grep -Eo "^TKMain: lobby slot $n: ${aParty[$n]} controlled by [^ ]+" "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $NF }')
     sOwner=$(run_of_player "$sPlayer") || fail "act $nAct: no game of ${aParty[$n]}'s player \"$sPlayer\""
-    sLast=$(act_lines "$sOwner" "$nAct" "^TKMain: session: ${aParty[$n]} stands at " | tail -n 1)
-    [[ "$sLast" == *" in $sArea" ]] || fail "act $nAct: $(basename "$sOwner") did not see its ${aParty[$n]} stop in $sArea: \"$sLast\""
+    sLast=$(owner_stop "$sOwner" "$nAct" "${aParty[$n]}" "$sArea") \
+      || fail "act $nAct: $(basename "$sOwner") did not see its ${aParty[$n]} stop in $sArea: \"$sLast\""
     read -r nX nY <<<"$(echo "$sLast" | awk '{ split($6, c, "."); print c[1], c[2] }')"
     for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]:-$CLIENT_RUN}"; do
       [ "$sRun" = "$sOwner" ] && continue
