@@ -806,18 +806,21 @@ run_of_player() {
   done
   return 1
 }
-# The last line of RUN in which NAME stops in AREA, after act N's marker and before the second act
-# marker after it, once there is one, within PATIENCE: owner_stop RUN N NAME AREA. The host ends
-# an act when its copies stand at their places; a copy walks its path without meeting anyone, so
-# it may stand there before its controller, still walking round the others, has stopped, and the
-# controller's stop then comes after the next act's marker.
+# The last line of RUN in which NAME stops in AREA in act N (between its marker and the next); when
+# there is none, the first after the next act's marker and before the one after that, once there
+# is one, within PATIENCE: owner_stop RUN N NAME AREA. The host ends an act when its copies stand
+# at their places; a copy walks its path without meeting anyone, so it may stand there before its
+# controller, still walking round the others, has stopped, and the controller's stop then comes
+# after the next act's marker.
 owner_stop() {
   local sRun=$1 nAct=$2 sName=$3 sArea=$4 sLine i
   for ((i = 0; i < PATIENCE * 10; i++)); do
     sLine=$(awk -v n="$nAct" -v name="$sName" -v area="$sArea" '
       /^TKMain: session act [0-9]+$/ { if ($4 == n) { on = 1 } else if (on && ++nAfter == 2) { exit } next }
-      on && $1 == "TKMain:" && $2 == "session:" && $3 == name && $4 == "stands" && $8 == area { last = $0 }
-      END { print last }' "$sRun/Tavrel.log")
+      on && $1 == "TKMain:" && $2 == "session:" && $3 == name && $4 == "stands" && $8 == area {
+        if (nAfter == 0) { own = $0 } else if (later == "") { later = $0 }
+      }
+      END { print (own != "" ? own : later) }' "$sRun/Tavrel.log")
     [ -n "$sLine" ] && { echo "$sLine"; return 0; }
     sleep 0.1
   done
