@@ -277,6 +277,14 @@ private:
     // screen is active) or the application is closing, with the render lock released.
     BOOL SynchroniseJoin();
     void LogSlot(INT nCharacterSlot, const CString& sName, const CString& sPlayer, BOOL bFilled);
+    // A filled slot's character: its name, scripting name and small portrait.
+    void DescribeCharacter(LONG idCreature, CString& sCharacter, CString& sScriptName, CResRef& cPortrait);
+    // The name of the player who controls the slot (slot 0's player for none).
+    CString SlotControllerName(INT nCharacterSlot);
+    // Every slot's line as the settings have it now (the ones that changed since the last view).
+    // The start logs them: settings that come in the same pass as the start never reach a drawn
+    // panel, and the log would miss the slots as the game started with them.
+    void LogCharacterSlots();
     // The visible players, logged on each change.
     static constexpr INT MAX_PLAYER_ROWS = 6;
     void LogPlayers();

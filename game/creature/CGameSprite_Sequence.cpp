@@ -8,6 +8,7 @@
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
 #include "CTavrelTessel.h"
+#include "SessionStandLog.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 
@@ -16,11 +17,12 @@ namespace {
 // The animation id whose family resolves attacks by fixed shares of the draw.
 constexpr WORD ANIMATION_ID_FIXED_ATTACKS = 0x7F3D;
 
+} // namespace
+
 // In a session every machine tells where a walk ended (the walk sequence left with no path left;
 // a walk that goes on after a new search tells its next end too), for its own creatures and for
-// the copies of the others' alike:
-// "TKMain: session: <name> stands at <x>.<y> in <area>", in search-map cells.
-void LogArrival(CGameSprite& sprite)
+// the copies of the others' alike (SessionStandLog.h).
+void LogSessionStand(CGameSprite& sprite)
 {
     CGameArea* pArea = sprite.GetArea();
     if (g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen() || !g_bLoggingOn || pArea == nullptr) {
@@ -34,8 +36,6 @@ void LogArrival(CGameSprite& sprite)
         static_cast<const char*>(pArea->m_resRef.GetResRefStr()));
     LogLineEndedWhenOn(&g_logFile, sLine);
 }
-
-} // namespace
 
 void CGameSprite::SetSequence(SHORT nSequence)
 {
@@ -57,7 +57,7 @@ void CGameSprite::SetSequence(SHORT nSequence)
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     const BOOL bChanged = nSequence != m_nSequence;
     if (m_nSequence == SEQ_WALK && m_pPath == nullptr) {
-        LogArrival(*this);
+        LogSessionStand(*this);
         // A walk that ends short of its path's end (blocked and planning again, a search that
         // found nothing, the end of a push) sends nothing by itself: the copies on the other
         // machines would walk on to the old end. The next update tells them where it stopped.

@@ -18,6 +18,7 @@
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "MessageFamilyWire.h"
+#include "SessionStandLog.h"
 #include "TsAssert.h"
 #include "stream/ByteOrder.h"
 #include "win32/Random.h"
@@ -577,6 +578,9 @@ void CMessageSpriteUpdate::ApplyArea(CGameSprite* pSprite)
         pSprite->m_baseStats.m_generalState &= ~CDerivedStats::STATE_DEAD;
     }
     // 4. The transition.
+    const CGameArea* pAreaBefore = pSprite->GetArea();
+    const CPoint cellBefore = PointCell(pSprite->m_pos);
+    const BOOL bWalkedBefore = pSprite->m_nSequence == CGameSprite::SEQ_WALK;
     if (pArea == NULL || pSprite->GetArea() != pArea) {
         MoveBetweenAreas(pSprite, pArea);
     }
@@ -584,6 +588,13 @@ void CMessageSpriteUpdate::ApplyArea(CGameSprite* pSprite)
     if (pSprite->GetArea() != NULL) {
         BringMotionInStep(pSprite);
         ApplyMoveSpeed(pSprite);
+        // A standing copy that the update sets down elsewhere without a walk of its own (into
+        // another area, or by a jump to where its controller stands) tells where it stands now, as
+        // a walk's end does: its last such line is where its controller stopped.
+        if (!bWalkedBefore && pSprite->m_nSequence != CGameSprite::SEQ_WALK
+            && (pSprite->GetArea() != pAreaBefore || PointCell(pSprite->m_pos) != cellBefore)) {
+            LogSessionStand(*pSprite);
+        }
     } else {
         WarningFailed(__LINE__, __FILE__,
             "Trying to set sequence/position/direction for sprite that should be in an area.", NULL);

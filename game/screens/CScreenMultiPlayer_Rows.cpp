@@ -198,7 +198,6 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, INT nCharacterSlo
         return;
     }
     CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
-    CTavrelMessage::CNetworkPort& net = *Net();
     const BOOL bSynchronised = settings.m_bJoinedLate == 0;
     const BOOL bLoaded = settings.m_bGameLoaded != 0;
     const DWORD n = static_cast<DWORD>(nCharacterSlot);
@@ -223,29 +222,9 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, INT nCharacterSlo
         bCreating = nStatus == 2;
         bEmpty = nStatus == 0;
         if (bFilled) {
-            CGameObject* pObject = NULL;
-            BYTE rc;
-            do {
-                rc = pGame->GetObjectArray().GetShare(idCreature, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-            } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-            CGameSprite* pSprite = rc == CGameObjectArray::SUCCESS ? dynamic_cast<CGameSprite*>(pObject) : NULL;
-            if (pSprite != NULL) {
-                const STRREF strName = pSprite->m_baseStats.m_name;
-                sCharacter = strName == static_cast<STRREF>(-1) ? pSprite->GetName() : FetchString(strName);
-                sScriptName = pSprite->GetScriptName();
-                cPortrait = CResRef(pSprite->m_baseStats.m_portraitSmall);
-            } else {
-                sCharacter = FetchString(STRREF_UNKNOWN_CHARACTER);
-            }
-            if (rc == CGameObjectArray::SUCCESS) {
-                pGame->GetObjectArray().ReleaseShare(idCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-            }
+            DescribeCharacter(idCreature, sCharacter, sScriptName, cPortrait);
         }
-        INT nController = settings.GetCharacterControlledByPlayer(nCharacterSlot);
-        if (nController == -1) {
-            nController = 0;
-        }
-        net.GetPlayerName(nController, sController);
+        sController = SlotControllerName(nCharacterSlot);
         bReady = settings.GetCharacterReady(nCharacterSlot);
         GetCharacterSlotButtonStates(nCharacterSlot, &bReadyUsable, &bPlayerUsable, &bCharacterUsable);
         // The log names the character by its scripting name, which the game's other lines use.
@@ -351,6 +330,59 @@ void CScreenMultiPlayer::RefreshMainPanel()
             continue;
         }
         pButton->SetEnabled(button.bEnabled);
+    }
+}
+
+void CScreenMultiPlayer::DescribeCharacter(LONG idCreature, CString& sCharacter, CString& sScriptName, CResRef& cPortrait)
+{
+    COmnGame* pGame = Game();
+    CGameObject* pObject = NULL;
+    BYTE rc;
+    do {
+        rc = pGame->GetObjectArray().GetShare(idCreature, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    CGameSprite* pSprite = rc == CGameObjectArray::SUCCESS ? dynamic_cast<CGameSprite*>(pObject) : NULL;
+    if (pSprite != NULL) {
+        const STRREF strName = pSprite->m_baseStats.m_name;
+        sCharacter = strName == static_cast<STRREF>(-1) ? pSprite->GetName() : FetchString(strName);
+        sScriptName = pSprite->GetScriptName();
+        cPortrait = CResRef(pSprite->m_baseStats.m_portraitSmall);
+    } else {
+        sCharacter = FetchString(STRREF_UNKNOWN_CHARACTER);
+    }
+    if (rc == CGameObjectArray::SUCCESS) {
+        pGame->GetObjectArray().ReleaseShare(idCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+}
+
+CString CScreenMultiPlayer::SlotControllerName(INT nCharacterSlot)
+{
+    INT nController = Game()->GetMultiplayerSettings().GetCharacterControlledByPlayer(nCharacterSlot);
+    if (nController == -1) {
+        nController = 0;
+    }
+    CString sController;
+    Net()->GetPlayerName(nController, sController);
+    return sController;
+}
+
+void CScreenMultiPlayer::LogCharacterSlots()
+{
+    COmnGame* pGame = Game();
+    if (pGame == NULL || pGame->GetMultiplayerSettings().m_bJoinedLate != 0) {
+        return;
+    }
+    CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
+    for (INT n = 0; n < MAX_CHARACTERS; n++) {
+        const LONG idCreature = pGame->GetCharacterSlot(n);
+        const BOOL bFilled = settings.GetCharacterStatus(n) == 1 && idCreature != CGameObjectArray::INVALID_INDEX;
+        CString sCharacter;
+        CString sScriptName;
+        CResRef cPortrait;
+        if (bFilled) {
+            DescribeCharacter(idCreature, sCharacter, sScriptName, cPortrait);
+        }
+        LogSlot(n, sScriptName.IsEmpty() ? sCharacter : sScriptName, SlotControllerName(n), bFilled);
     }
 }
 

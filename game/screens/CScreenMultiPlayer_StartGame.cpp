@@ -209,6 +209,7 @@ void CScreenMultiPlayer::StartGame()
     }
 
     // 1-3, every machine.
+    LogCharacterSlots();
     pGame->m_sSaveGame = "default";
     pGame->m_nLoadingScreen = static_cast<BYTE>(g_nLoadScreenCount != 0 ? rand() % g_nLoadScreenCount : 0);
     WaitForFrameIdle();

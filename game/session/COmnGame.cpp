@@ -479,10 +479,13 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
         g_pTessel->m_cProgressBar.m_bShowing = 1;
     }
 
-    // 2. The game is paused.
+    // 2. The game is paused. In a session the pause is this machine's own, told to nobody: a
+    // client's teardown (before it loads the host's save) would otherwise reach the host as the
+    // player's pause request, which the host carries out once its new game runs, and the session's
+    // world would come up paused; the host's own announcement would pause its clients' new games.
     m_bInDestroyGame = 1;
     if (pWorld != nullptr && !pWorld->m_bPaused) {
-        pWorld->TogglePauseGame(FALSE, TRUE, FALSE);
+        pWorld->TogglePauseGame(FALSE, SessionServices::InSession() ? FALSE : TRUE, FALSE);
     }
     advance();
 

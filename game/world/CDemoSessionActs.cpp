@@ -96,6 +96,8 @@ struct SActs {
     LONG nClientWalkerId = -1;
     // Ticks of act 6 in the second area before this machine's characters all stand still there.
     LONG nWaitTicks = 0;
+    // This machine has sent its characters to its place in DMAR02 (act 6's walk there).
+    BOOL bSecondAreaWalkOrdered = FALSE;
 };
 SActs s_acts;
 
@@ -594,6 +596,7 @@ void ExitOrders(COmnGame* pGame, CGameArea* pArea)
         ClickGround(pGame, aMine, PlaceOf(pGame, g_pTessel->cNetwork.GetLocalPlayerLocation(), TRUE));
         s_acts.nStep = 2;
         s_acts.nTicks = 0;
+        s_acts.bSecondAreaWalkOrdered = TRUE;
     }
     if (!bArrived && pArea->m_resRef == CResRef(SECOND_AREA) && ++s_acts.nWaitTicks % (4 * RETRY_TICKS) == 0) {
         // A run that stalls here tells what this machine's characters are doing.
@@ -677,6 +680,11 @@ void GiveOrders(COmnGame* pGame, CGameArea* pArea)
     case 7:
         if (bHost) {
             LastWalkOrders(pGame);
+        } else if (!s_acts.bSecondAreaWalkOrdered) {
+            // The host ends act 6 once its copies stand within reach of their places, and the
+            // entry point of DMAR02 may already be within reach of a client's place: a client
+            // whose walk there had not been ordered yet gives it now.
+            ExitOrders(pGame, pArea);
         }
         break;
     default:

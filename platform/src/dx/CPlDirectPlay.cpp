@@ -547,7 +547,13 @@ void CPlDirectPlay::ApplyPeerTimeouts(ENetPeer* pPeer) const
     DWORD dwMin = 0;
     DWORD dwMax = 0;
     PlDPlayPeerTimeouts(&dwMin, &dwMax);
-    enet_peer_timeout(pPeer, 0, dwMin, dwMax);
+    // ENet gives a connection up when a reliable command (a ping among them) has waited for its
+    // acknowledgement for the maximum, and also once its retransmission time-out has doubled up
+    // to the try limit (its default: five doublings) after the minimum. On a path that loses
+    // datagrams now and then, that second rule drops a live peer after a handful of unlucky
+    // losses, long before the session's own rule (a peer from which nothing came for 25 s) would.
+    // The try limit is set so high that the maximum alone decides.
+    enet_peer_timeout(pPeer, PEER_TIMEOUT_TRIES, dwMin, dwMax);
 }
 
 std::string CPlDirectPlay::PeerText(ENetPeer* pPeer) const

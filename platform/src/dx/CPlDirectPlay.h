@@ -42,6 +42,9 @@ public:
     enum { REFUSED_PASSWORD = 1, REFUSED_FULL = 2, REFUSED_SESSION = 3 };
     static constexpr BYTE JOIN_VERSION = 1;
     static constexpr DWORD HOST_PEERS = 32;
+    // ENet's try limit for a connection's reliable commands (ApplyPeerTimeouts): a retransmission
+    // time-out that has doubled 16 times is far beyond any maximum the layer sets.
+    static constexpr enet_uint32 PEER_TIMEOUT_TRIES = 1u << 16;
 
     CPlDirectPlay();
 

@@ -167,8 +167,8 @@
 #                          counts of dropped, delayed and overtaking datagrams each above 0
 #     xvfb-mpclick         host (Ann) and client (Bob) each on a virtual X display of its own
 #                          (xvfb-run -a twice, XVFB_RUN), the host's lobby aid giving Bob slots 2
-#                          and 3: Bob selects his two with a box drag and lets the paused session
-#                          go on; his click on the grass walks them there (both logs name the same
+#                          and 3: Bob selects his two with a box drag in the session, which comes up
+#                          running; his click on the grass walks them there (both logs name the same
 #                          cells where each stands), his click on the open door closes it (his
 #                          member's 142 line) and the host's screenshot's doorway changes
 #     mplobby              host Ann on the X display (+maxplayers 3 keeps her lobby open; "Over
@@ -821,6 +821,27 @@ run_of_player() {
   done
   return 1
 }
+# The last line of RUN in which NAME stops in AREA in act N (between its marker and the next); when
+# there is none, the first after the next act's marker and before the one after that, once there
+# is one, within PATIENCE: owner_stop RUN N NAME AREA. The host ends an act when its copies stand
+# at their places; a copy walks its path without meeting anyone, so it may stand there before its
+# controller, still walking round the others, has stopped, and the controller's stop then comes
+# after the next act's marker.
+owner_stop() {
+  local sRun=$1 nAct=$2 sName=$3 sArea=$4 sLine i
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    sLine=$(awk -v n="$nAct" -v name="$sName" -v area="$sArea" '
+      /^TKMain: session act [0-9]+$/ { if ($4 == n) { on = 1 } else if (on && ++nAfter == 2) { exit } next }
+      on && $1 == "TKMain:" && $2 == "session:" && $3 == name && $4 == "stands" && $8 == area {
+        if (nAfter == 0) { own = $0 } else if (later == "") { later = $0 }
+      }
+      END { print (own != "" ? own : later) }' "$sRun/Tavrel.log")
+    [ -n "$sLine" ] && { echo "$sLine"; return 0; }
+    sleep 0.1
+  done
+  act_lines "$sRun" "$nAct" "^TKMain: session: $sName stands at " | tail -n 1
+  return 1
+}
 # Where each of the five (aParty, in character-slot order) stopped last in act N in AREA, as the
 # machine that controls it (the host's lobby line of its slot) saw it: every other machine
 # (HOST_RUN, CLIENT_RUNS or CLIENT_RUN) saw its copy stop there or on a neighbouring cell.
@@ -829,8 +850,8 @@ same_places() {
   for ((n = 0; n < ${#aParty[@]}; n++)); do
     sPlayer=$(grep -Eo "^TKMain: lobby slot $n: ${aParty[$n]} controlled by [^ ]+" "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $NF }')
     sOwner=$(run_of_player "$sPlayer") || fail "act $nAct: no game of ${aParty[$n]}'s player \"$sPlayer\""
-    sLast=$(act_lines "$sOwner" "$nAct" "^TKMain: session: ${aParty[$n]} stands at " | tail -n 1)
-    [[ "$sLast" == *" in $sArea" ]] || fail "act $nAct: $(basename "$sOwner") did not see its ${aParty[$n]} stop in $sArea: \"$sLast\""
+    sLast=$(owner_stop "$sOwner" "$nAct" "${aParty[$n]}" "$sArea") \
+      || fail "act $nAct: $(basename "$sOwner") did not see its ${aParty[$n]} stop in $sArea: \"$sLast\""
     read -r nX nY <<<"$(echo "$sLast" | awk '{ split($6, c, "."); print c[1], c[2] }')"
     for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]:-$CLIENT_RUN}"; do
       [ "$sRun" = "$sOwner" ] && continue
@@ -1445,10 +1466,12 @@ PY
   on_client
   "$XPROBE" --title "$TITLE" --wait 30 rest 5 $WHOLE >/dev/null || fail "the client's window was not found"
   select_party '^COmnButtonArray: state 109$'
-  # The session comes up paused by the joining player ("Bob | The world holds its breath." on
-  # both): Bob lets it go on with the key map's Pause (Space), as a player does.
-  wait_for "$LOG" '^Message: Bob \| The world holds its breath\.$' "$PATIENCE" || fail "the client's session did not come up paused"
-  key_until space '^Message: Bob \| The world breathes again\.$' "the client's Pause key"
+  # The session comes up running: the client's teardown of its own game before the host's save
+  # pauses nothing but its own world, so nobody pauses the session on Bob's behalf.
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    grep -q '^Message: Bob | The world holds its breath\.$' "$sRun/Tavrel.log" \
+      && fail "the session came up paused on Bob's behalf in $sRun/Tavrel.log"
+  done
   # 2. A click on the grass west of the party (area 270, 275): both walk there; the host logs
   # where each stands once its walk ends, and so does the client, at the same cells.
   # The lines of member NAME's walks' ends in the log of RUN, and the last of them.

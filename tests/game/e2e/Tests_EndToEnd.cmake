@@ -73,15 +73,10 @@ set_tests_properties(TKMain.e2e.mpthree PROPERTIES LABELS "game;e2e;multiplayer"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpthree")
 # The session acts of two headless games with the client reaching the host through the fault
 # relay (dropped, delayed and reordered datagrams): every act's lines the same on both, each fault
-# met. Under the address checker only (no thread checker's form: the CI budget). Registered only
-# when asked for (-DTAVREL_SESSION_FAULT_RUN=ON): now and then the host loses the client at the
-# game's start behind the relay ("player Bob left" as the game starts), a fault not found yet.
-option(TAVREL_SESSION_FAULT_RUN "Register the session acts' run through the fault relay" OFF)
-if(TAVREL_SESSION_FAULT_RUN)
-  add_test(NAME TKMain.e2e.mpfaults COMMAND ${lEndToEnd} mpfaults)
-  set_tests_properties(TKMain.e2e.mpfaults PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpfaults;RELAY=$<TARGET_FILE:udp_fault_relay>")
-endif()
+# met. Under the address checker only (no thread checker's form: the CI budget).
+add_test(NAME TKMain.e2e.mpfaults COMMAND ${lEndToEnd} mpfaults)
+set_tests_properties(TKMain.e2e.mpfaults PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpfaults;RELAY=$<TARGET_FILE:udp_fault_relay>")
 foreach(sCase one-instance bad-start)
   add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e"

@@ -307,6 +307,42 @@ TEST_F(CMessageSpriteUpdateTest, WhereItRuns)
     EXPECT_EQ(m_pReceiver->m_bDeleteOnRemove, 1);
 }
 
+// A standing copy that its controller's update sets down elsewhere without a walk (a jump to
+// where the controller stands) tells where it stands now, as a walk's end does; an update that
+// leaves it on its cell tells nothing.
+TEST_F(CMessageSpriteUpdateTest, StandingCopySetDownTellsWhereItStands)
+{
+    const struct {
+        const char* szWhat;
+        int nLines;
+    } rows[] = {
+        { "set down on the controller's cell", 1 },
+        { "already there", 0 },
+    };
+    // The line is written in a session of the application's network object.
+    CNetwork& net = g_pTessel->cNetwork;
+    const BOOL bOpenBefore = net.m_bSessionOpen;
+    net.m_bSessionOpen = TRUE;
+    for (const auto& row : rows) {
+        ErrLogCapture log;
+        m_pSender->m_lastUpdate.Reset(TRUE);
+        std::unique_ptr<CMessage> p = MessageFamilyBed::Receive(MessageFamilyBed::Packet(Update::SUBTYPE, Send()));
+        ASSERT_NE(p, nullptr) << row.szWhat;
+        p->Run();
+        EXPECT_TRUE(Near(m_pReceiver->m_pos, m_pSender->m_pos)) << row.szWhat;
+        // Where the copy stands now (the controller's own cell is taken in this one area).
+        const std::string sStands = " stands at " + std::to_string(m_pReceiver->m_pos.x / 16) + "."
+            + std::to_string(m_pReceiver->m_pos.y / 12) + " in ZZCRTB";
+        const std::string sText = log.LogText();
+        int nLines = 0;
+        for (size_t at = sText.find(sStands); at != std::string::npos; at = sText.find(sStands, at + 1)) {
+            nLines++;
+        }
+        EXPECT_EQ(nLines, row.nLines) << row.szWhat << ": " << sText;
+    }
+    net.m_bSessionOpen = bOpenBefore;
+}
+
 // Area snapshots: an area the key table does not know is not entered, and the rest of the snapshot
 // is applied where the copy stands; a global creature in no area is entered into the named area at
 // the open cell nearest the point.

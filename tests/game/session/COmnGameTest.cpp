@@ -408,6 +408,44 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     EXPECT_EQ(Count(CTestCallLog::Entries(), "first:EngineGameUninit"), 1);
 }
 
+// A teardown in a session pauses this machine's world and tells nobody: a client's would reach
+// the host as a pause request (the host then pauses the session's next game for it), a host's
+// would pause its clients' next games.
+TEST_F(COmnGameTest, DestroyGameInASessionPausesOnlyThisMachine)
+{
+    COmnGame& game = m_fx.Build();
+    CGameTestTessel& app = m_fx.App();
+    m_fx.ServeFrames(TRUE);
+    // Everybody may pause, so that a client's toggle would become a request.
+    game.GetMultiplayerSettings().m_cDefaultPermission.SetPermission(4, TRUE);
+    for (const BOOL bHost : { TRUE, FALSE }) {
+        SCOPED_TRACE(bHost ? "host" : "client");
+        CSessionNetworkDouble net;
+        if (bHost) {
+            net.Host(10, "Host");
+            net.SetPlayer(1, 20, "Ana");
+        } else {
+            net.Client(1, 20, "Ana", 0, 10, "Host");
+        }
+        net.Install();
+        net.InstallHandler();
+        app.cNetwork.m_bSessionOpen = TRUE;
+        app.cNetwork.m_bSessionHosting = bHost;
+        game.InitGame();
+        ASSERT_FALSE(m_fx.World().m_bPaused);
+
+        game.DestroyGame(FALSE, FALSE);
+
+        EXPECT_TRUE(m_fx.World().m_bPaused);
+        for (const CSessionNetworkDouble::SSend& send : net.m_aSends) {
+            ASSERT_GE(send.message.size(), 2u);
+            EXPECT_NE(send.message[1], 'Q') << "a pause message went to " << send.sName;
+        }
+        app.cNetwork.m_bSessionOpen = FALSE;
+        app.cNetwork.m_bSessionHosting = FALSE;
+    }
+}
+
 TEST_F(COmnGameTest, ProgressBarStepRedrawsAtMostEvery250MsAndReportsAtMostEverySecond)
 {
     COmnGame& game = m_fx.Build();
