@@ -302,7 +302,9 @@ public:
     std::atomic<INT> bBoltVisible;
     INT nBoltTicks;
     CPoint ptBolt;
-    WORD wAreaFlags;
+    // Written by the main thread's drawing when it swaps the day and night tile sets, read by
+    // the game loop (the creatures' light and infravision).
+    std::atomic<WORD> wAreaFlags;
     std::atomic<BYTE> nDayNight;
     BYTE nLoadedDayNight;
     std::atomic<BYTE> nDayNightLevel;
