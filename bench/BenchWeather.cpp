@@ -109,19 +109,34 @@ private:
 
 std::unique_ptr<CWeatherBed> g_pBed;
 
-CWeatherBed* Bed()
+// The bed, made on first use; null (the benchmark stopped with an error) when its display did
+// not start.
+CWeatherBed* Bed(benchmark::State& state)
 {
     if (g_pBed == nullptr) {
         g_pBed = std::make_unique<CWeatherBed>();
     }
-    return g_pBed->Ready() ? g_pBed.get() : nullptr;
+    if (!g_pBed->Ready()) {
+        state.SkipWithError("the display did not start");
+        return nullptr;
+    }
+    return g_pBed.get();
+}
+
+// The bed's storm after a few ticks, so that the drops have trails of their own.
+CRainStorm& WarmStorm(CWeatherBed& bed)
+{
+    CRainStorm& storm = bed.Storm();
+    for (int n = 0; n < 5; n++) {
+        storm.AIUpdate();
+    }
+    return storm;
 }
 
 void BM_StormUpdate(benchmark::State& state)
 {
-    CWeatherBed* pBed = Bed();
+    CWeatherBed* pBed = Bed(state);
     if (pBed == nullptr) {
-        state.SkipWithError("the display did not start");
         return;
     }
     CRainStorm& storm = pBed->Storm();
@@ -139,9 +154,8 @@ struct SPlainDrop {
 
 void BM_PlainDropUpdate(benchmark::State& state)
 {
-    CWeatherBed* pBed = Bed();
+    CWeatherBed* pBed = Bed(state);
     if (pBed == nullptr) {
-        state.SkipWithError("the display did not start");
         return;
     }
     // The same starting drops as the storm's.
@@ -184,16 +198,11 @@ void BM_PlainDropUpdate(benchmark::State& state)
 
 void BM_StormRender(benchmark::State& state)
 {
-    CWeatherBed* pBed = Bed();
+    CWeatherBed* pBed = Bed(state);
     if (pBed == nullptr) {
-        state.SkipWithError("the display did not start");
         return;
     }
-    CRainStorm& storm = pBed->Storm();
-    // A few ticks first, so that the drops have trails of their own.
-    for (int n = 0; n < 5; n++) {
-        storm.AIUpdate();
-    }
+    CRainStorm& storm = WarmStorm(*pBed);
     COmnara& view = pBed->Area().m_cOmnara;
     const CRect rLock(view.rViewPort);
     const CRect rArea(
@@ -206,15 +215,11 @@ void BM_StormRender(benchmark::State& state)
 
 void BM_StraightParticles(benchmark::State& state)
 {
-    CWeatherBed* pBed = Bed();
+    CWeatherBed* pBed = Bed(state);
     if (pBed == nullptr) {
-        state.SkipWithError("the display did not start");
         return;
     }
-    CRainStorm& storm = pBed->Storm();
-    for (int n = 0; n < 5; n++) {
-        storm.AIUpdate();
-    }
+    CRainStorm& storm = WarmStorm(*pBed);
     std::vector<CRainDrop> aDrops;
     storm.ForEach([&](CRainDrop& d) {
         aDrops.push_back(d);
@@ -249,25 +254,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int nExit = RunBenchmarksWithRatios(argc, argv,
+        { { "BM_StormUpdate", "BM_PlainDropUpdate" }, { "BM_StormRender", "BM_StraightParticles" } });
     g_pBed.reset();
-    const std::vector<std::pair<std::string, std::string>> aRatios
-        = { { "BM_StormUpdate", "BM_PlainDropUpdate" }, { "BM_StormRender", "BM_StraightParticles" } };
-    for (const auto& [sEntry, sReference] : aRatios) {
-        auto entry = reporter.m_times.find(sEntry);
-        auto reference = reporter.m_times.find(sReference);
-        if (entry != reporter.m_times.end() && reference != reporter.m_times.end() && reference->second > 0) {
-            printf("%s\n", RatioLine(sEntry, sReference, entry->second, reference->second).c_str());
-        }
-    }
-    for (const std::string& sError : reporter.m_errors) {
-        printf("error %s\n", sError.c_str());
-    }
-    benchmark::Shutdown();
-    return reporter.m_errors.empty() ? 0 : 1;
+    return nExit;
 }
