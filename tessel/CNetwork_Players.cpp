@@ -622,9 +622,11 @@ void CNetwork::CheckTimeouts()
         }
         if (nHost != -1 && nHost == nLocal) {
             if (nSlot != nLocal && WindowInactivityExpired(nSlot)) {
+                LogInactivity(nSlot, "removed");
                 KickPlayer(id, FALSE);
             }
         } else if (nSlot == nHost && WindowInactivityExpired(nSlot)) {
+            LogInactivity(nSlot, "the session closed");
             CloseSession(FALSE);
         }
     }
@@ -718,6 +720,20 @@ void LogSystemMessage(const char* szWhat, DWORD dwType)
 }
 
 } // namespace
+
+void CNetwork::LogInactivity(INT nSlot, const char* szWhat)
+{
+    // A line of its own (not the shared log line): the network thread writes it.
+    if (g_bLoggingOn) {
+        CString sName;
+        GetPlayerName(nSlot, sName);
+        CString sLine;
+        sLine.Format("Tessel: nothing from %s for %lu ms: %s\n", static_cast<const char*>(sName),
+            static_cast<unsigned long>(CNetworkWindow::INACTIVITY), szWhat);
+        LogWrite(&g_logFile, &sLine);
+        LogFlush(&g_logFile);
+    }
+}
 
 void CNetwork::CollectSessionPlayers(std::vector<SessionPlayer>& aPlayers)
 {

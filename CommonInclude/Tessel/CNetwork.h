@@ -194,6 +194,8 @@ public:
     // session is open.
     int ThreadStep();
     void CheckTimeouts();
+    // One log line when a peer's silence ends its part in the session (network thread).
+    void LogInactivity(INT nSlot, const char* szWhat);
     DWORD GetNextEventTime();
     // The notice "[a][name][b][text]" that this machine gives itself about a player.
     void AddNotice(const CString& sName, const CString& sText);

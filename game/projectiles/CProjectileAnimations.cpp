@@ -393,10 +393,11 @@ void CProjectileShapeAtPoint::Fire(
 
 namespace {
 
-// The drawing point of these cells is moved by no light level of the area: the offset is 0.
-LONG LightLevel(CGameArea& /*area*/, const CPoint& /*pos*/, BYTE /*listType*/)
+// The area's height offset at a point for a list (the light-level offset): it moves the cells'
+// drawing point up or down as a creature's is moved where it stands.
+LONG LightLevel(CGameArea& area, const CPoint& pos, BYTE listType)
 {
-    return 0;
+    return area.GetHeightOffset(pos, listType);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "afx/CSingleLock.h"
 #include "win32/Kernel.h"
 #include "win32/Time.h"
@@ -234,9 +235,19 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
                     break;
                 }
             }
-            if (!bDone && !bAbandoned && ++nFailed >= SLOT_ATTEMPTS) {
-                s_pfnCloseSession();
-                bAbandoned = TRUE;
+            if (!bDone && !bAbandoned) {
+                ++nFailed;
+                // Why a join ends at the start screen is otherwise not told anywhere.
+                if (g_bLoggingOn) {
+                    g_logLine.Format("TKMain: join: character slot %d not received from the host (attempt %d of %d)\n",
+                        nSlot, nFailed, SLOT_ATTEMPTS);
+                    LogWrite(&g_logFile, &g_logLine);
+                    LogFlush(&g_logFile);
+                }
+                if (nFailed >= SLOT_ATTEMPTS) {
+                    s_pfnCloseSession();
+                    bAbandoned = TRUE;
+                }
             }
         }
     }

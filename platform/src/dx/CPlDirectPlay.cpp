@@ -488,6 +488,7 @@ void CPlDirectPlay::ThreadMain()
 void CPlDirectPlay::ServiceLocked()
 {
     t_pServicing = this;
+    WatchAcknowledgements();
     ENetEvent ev;
     int nEvents = 0;
     // A bounded number of events per pass keeps the lock's hold short.
@@ -496,6 +497,28 @@ void CPlDirectPlay::ServiceLocked()
         OnEvent(ev);
     }
     t_pServicing = nullptr;
+}
+
+void CPlDirectPlay::WatchAcknowledgements()
+{
+    // A connection is given up after the maximum time-out with nothing acknowledged; say so once
+    // when a peer has acknowledged nothing for a third of it, so a lost session leaves a trace.
+    DWORD dwMin = 0;
+    DWORD dwMax = 0;
+    PlDPlayPeerTimeouts(&dwMin, &dwMax);
+    const enet_uint32 now = enet_time_get();
+    for (size_t i = 0; i < m_pHost->peerCount; ++i) {
+        ENetPeer& peer = m_pHost->peers[i];
+        if (peer.state != ENET_PEER_STATE_CONNECTED || peer.earliestTimeout == 0) {
+            continue;
+        }
+        const enet_uint32 nSilent = now - peer.earliestTimeout; // wraps as the clock does
+        if (nSilent >= dwMax / 3 && peer.earliestTimeout != m_nReportedTimeout) {
+            m_nReportedTimeout = peer.earliestTimeout;
+            PlDPlayLog("session layer: %s has acknowledged nothing for %u ms (%u resends so far)",
+                PeerText(&peer).c_str(), nSilent, peer.packetsLost);
+        }
+    }
 }
 
 int CPlDirectPlay::InterceptCallback(ENetHost* pHost, ENetEvent*)
@@ -613,6 +636,8 @@ void CPlDirectPlay::OnEvent(ENetEvent& ev)
         break;
     }
     case ENET_EVENT_TYPE_DISCONNECT:
+        // Why a session ends is otherwise invisible here (ENet has reset the peer by now).
+        PlDPlayLog("session layer: %s gone (word %u)", PeerText(ev.peer).c_str(), ev.data);
         OnPeerGone(ev.peer);
         break;
     default:

@@ -120,6 +120,7 @@ private:
     void AnnouncePlayer(const Player& pl, ENetPeer* pExcept);
     std::vector<BYTE> DataToClient(DPID idFrom, DPID idTo, const BYTE* p, DWORD n) const;
     void ServiceLocked();
+    void WatchAcknowledgements();
     void OnEvent(ENetEvent& ev);
     void OnHostDatagram(ENetPeer* pPeer, Connection& conn, int nChannel, const BYTE* p, DWORD n);
     void OnClientDatagram(int nChannel, const BYTE* p, DWORD n);
@@ -175,5 +176,6 @@ private:
     std::unique_ptr<CPlSessionProbe> m_pAsyncProbe;
 
     std::thread m_thread;
+    enet_uint32 m_nReportedTimeout = 0; // the silence last reported (WatchAcknowledgements)
     std::atomic<bool> m_bStop;
 };

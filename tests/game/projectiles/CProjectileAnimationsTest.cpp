@@ -177,13 +177,17 @@ TEST_F(CProjectileAnimationsTest, StrikeColumnStopsAtTheFog)
         }
         return rows;
     };
-    EXPECT_EQ(changedRows(3), std::make_pair(263 - 120, 262));
+    // The column stands where the area's height offset at its foot puts it (the fixture's height
+    // map gives one there).
+    const LONG nLift = m_bed.Area().GetHeightOffset(p->GetPos(), p->m_listType);
+    ASSERT_NE(nLift, 0) << "the fixture's height map gives no offset to test with";
+    EXPECT_EQ(changedRows(3), std::make_pair(263 - 120 + nLift, 262 + nLift));
     // The tile under the second sequence's foot (y 223) unseen.
     CVisibilityMap& vis = m_bed.Area().m_visibility;
     std::atomic<WORD>& tile = vis.m_pMap[(223 / CVisibilityMap::TILE_SIZE) * vis.m_nWidth + 200 / CVisibilityMap::TILE_SIZE];
     const WORD nSeen = tile.load();
     tile.store(0x8000);
-    EXPECT_EQ(changedRows(4), std::make_pair(263 - 40, 262));
+    EXPECT_EQ(changedRows(4), std::make_pair(263 - 40 + nLift, 262 + nLift));
     tile.store(nSeen);
     p->RemoveSelf();
     m_bed.StopDisplay();
@@ -209,14 +213,19 @@ TEST_F(CProjectileAnimationsTest, DrawnAsTheReferenceDraws)
         CPoint pt;
         DWORD dwFlags;
     } aCases[] = { { pShape, CPoint(200, 151), 0x20088 }, { pColumn, CPoint(220, 173), 0x20101 } };
+    // Each drawing point is moved by the area's height offset where the animation stands.
+    const LONG aLift[] = { m_bed.Area().GetHeightOffset(pShape->GetPos(), pShape->m_listType),
+        m_bed.Area().GetHeightOffset(pColumn->GetPos(), pColumn->m_listType) };
     int nFill = 7;
+    size_t nCase = 0;
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.dwFlags);
+        const CPoint pt(c.pt.x, c.pt.y + aLift[nCase++]);
         m_bed.World().FillBackSurface(static_cast<uint32_t>(nFill++));
         const VidRef::Image before = m_bed.BackSurface();
         c.p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
         const VidRef::Image want = ProjectileDrawingReference::Draw(
-            before, view, c.pt, CWorldFixture::SpriteReference(0xFFFFFF), d, c.dwFlags, 0);
+            before, view, pt, CWorldFixture::SpriteReference(0xFFFFFF), d, c.dwFlags, 0);
         EXPECT_EQ(VidRef::CompareImages(want, m_bed.BackSurface(), d, "effect-animation"), "");
         EXPECT_NE(before.aBytes, m_bed.BackSurface().aBytes);
     }
