@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -490,6 +491,11 @@ TEST_P(CTavrelMessageSessionTest, ActsEndWithEqualWorlds)
     EXPECT_TRUE(bArrived) << "the party did not arrive in " << SECOND_AREA << " on every machine";
     Settle();
     ExpectEqualWorlds("the exit");
+    // Around the entry point, in the formation of the arrival.
+    for (const std::pair<LONG, LONG>& pos : World(0).aPositions) {
+        EXPECT_LE(std::abs(pos.first - SECOND_ENTRY_POINT.x), 6 * 16) << pos.first << "." << pos.second;
+        EXPECT_LE(std::abs(pos.second - SECOND_ENTRY_POINT.y), 6 * 12) << pos.first << "." << pos.second;
+    }
     EXPECT_EQ(World(0).aAreas, std::vector<std::string>(MACHINES, SECOND_AREA));
     // Cara's copy of the area record is the host's, fetched while she loaded.
     EXPECT_TRUE(m_aMachines[WITHOUT_SECOND_AREA].pFx->Exists("temp/DMAR02.ARE"));
