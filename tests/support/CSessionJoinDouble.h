@@ -52,7 +52,8 @@ public:
     CNetworkTestClock& Clock() { return m_clock; }
     // Messages delivered to each machine so far.
     std::vector<size_t> m_anDelivered;
-    // Called after the network steps of a peek, with the index of the machine that waits.
+    // Called after the network steps of a peek, with the index of the machine that waits (not
+    // while RunMachines runs: the waiting machine gives the turn on instead).
     std::function<void(int nWaiting)> m_fnServe;
     // Network steps a peek makes (each of 20 ms).
     int m_nPeekSteps = 10;

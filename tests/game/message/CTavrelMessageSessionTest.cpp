@@ -1,7 +1,9 @@
 // Three machines of one session in one process: a host and two clients, each a game of its own,
 // joined by CSessionJoinDouble over in-memory links that lose, delay and reorder datagrams. Each
 // act goes through the real senders, the message handler's pass and the session families'
-// handlers, as play would, and ends with the state it changes equal on every machine.
+// handlers, as play would, and ends with the state it changes equal on every machine. The acts
+// run on the test's thread, the machines taking turns; the area change, whose waits need one
+// another's answers, runs each machine on a thread of its own, one at a time.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -79,7 +81,7 @@ namespace {
         bool bDoorOpen = false;
         LONG nChapter = -1;
         DWORD nTime = 0;
-        std::string sArea;
+        std::string sArea; // the area in view
         bool operator==(const SWorld& o) const
         {
             return aPositions == o.aPositions && aAreas == o.aAreas && aBackpack == o.aBackpack && bDoorOpen == o.bDoorOpen
@@ -365,7 +367,7 @@ namespace {
             w.nChapter = pChapter != nullptr ? pChapter->m_nValue : -1;
             w.bDoorOpen = machine.pDoor->IsOpen() != FALSE;
             w.nTime = machine.pGame->GetWorldTimer().m_gameTime;
-            CGameArea* pArea = machine.apCharacters[0]->GetArea();
+            CGameArea* pArea = machine.pGame->GetVisibleArea();
             w.sArea = pArea != nullptr ? static_cast<const char*>(pArea->m_resRef.GetResRefStr()) : "";
             return w;
         }
@@ -387,10 +389,11 @@ namespace {
 } // namespace
 
 // Acts of play between the host and two clients (walks, a door, a potion into another machine's
-// character, the chapter, a clock jump asked by a client and a client's rest), over a clean link and over links that lose every
-// 7th datagram, double every 5th, let every 3rd overtake the one before and delay them all by
-// 150 ms (at random from a seed, on average): each
-// act ends with the same world on the three machines.
+// character, the chapter, a clock jump asked by a client, a client's rest and the party's exit
+// into a second area whose record one client lacks), over a clean link and over links that lose
+// every 7th datagram, double every 5th, let every 3rd overtake the one before and delay them all
+// by 150 ms (at random from a seed, on average): each act ends with the same world on the three
+// machines.
 TEST_P(CTavrelMessageSessionTest, ActsEndWithEqualWorlds)
 {
     ExpectEqualWorlds("the start");
@@ -497,6 +500,7 @@ TEST_P(CTavrelMessageSessionTest, ActsEndWithEqualWorlds)
         EXPECT_LE(std::abs(pos.second - SECOND_ENTRY_POINT.y), 6 * 12) << pos.first << "." << pos.second;
     }
     EXPECT_EQ(World(0).aAreas, std::vector<std::string>(MACHINES, SECOND_AREA));
+    EXPECT_EQ(World(0).sArea, SECOND_AREA);
     // Cara's copy of the area record is the host's, fetched while she loaded.
     EXPECT_TRUE(m_aMachines[WITHOUT_SECOND_AREA].pFx->Exists("temp/DMAR02.ARE"));
     // The host granted Bob's move: his poll collects its answer.
