@@ -267,7 +267,8 @@ void CSessionJoinDouble::MachineThread(int n)
     LeaveTurn(n);
 }
 
-BOOL CSessionJoinDouble::RunMachines(const SMachineLoop& loop, const std::function<BOOL()>& fnDone, int nMaxRounds)
+BOOL CSessionJoinDouble::RunMachines(
+    const SMachineLoop& loop, const std::function<BOOL()>& fnDone, int nMaxRounds)
 {
     const int nCaller = Machines();
     m_pLoop = &loop;
@@ -298,7 +299,8 @@ BOOL CSessionJoinDouble::RunMachines(const SMachineLoop& loop, const std::functi
                 pNet->m_bSessionOpen = FALSE;
             }
         } else if (nRound >= 2 * nMaxRounds) {
-            fprintf(stderr, "CSessionJoinDouble::RunMachines: a machine still waits after its session closed\n");
+            fprintf(
+                stderr, "CSessionJoinDouble::RunMachines: a machine still waits after its session closed\n");
             std::abort();
         }
         Step(20);

@@ -29,12 +29,12 @@
 #include "CMessageSpriteUpdate.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenChapter.h"
 #include "CSessionJoinDouble.h"
 #include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
-#include "CScreenChapter.h"
 #include "CVariable.h"
 #include "CWorldMapWriter.h"
 #include "CreBuilder.h"
@@ -84,9 +84,8 @@ namespace {
         std::string sArea; // the area in view
         bool operator==(const SWorld& o) const
         {
-            return aPositions == o.aPositions && aAreas == o.aAreas && aBackpack == o.aBackpack && bDoorOpen == o.bDoorOpen
-                && nChapter == o.nChapter
-                && nTime == o.nTime && sArea == o.sArea;
+            return aPositions == o.aPositions && aAreas == o.aAreas && aBackpack == o.aBackpack
+                && bDoorOpen == o.bDoorOpen && nChapter == o.nChapter && nTime == o.nTime && sArea == o.sArea;
         }
     };
 
@@ -132,7 +131,8 @@ namespace {
                 machine.pApp = g_pTavrelTessel;
                 // One process holds one sound library: three games starting it for their loading
                 // screens would each replace the others' device. The games here play no sound.
-                WritePrivateProfileString("Program Options", "Disable Sound", "1", machine.pApp->GetIniFileName());
+                WritePrivateProfileString(
+                    "Program Options", "Disable Sound", "1", machine.pApp->GetIniFileName());
                 machine.pArea = machine.pFx->Area().Load();
                 ASSERT_NE(machine.pArea, nullptr);
                 CAreaFixture::JoinLists(*machine.pArea, *machine.pGame);
@@ -212,7 +212,8 @@ namespace {
                 CGameTrigger* pExit = machine.pExit;
                 pExit->m_remotePlayerId = static_cast<LONG>(IDS[0]);
                 pExit->m_remoteObjectId = pExit->m_id;
-                machine.pGame->m_cRemoteObjectArray.Add(static_cast<LONG>(IDS[0]), pExit->m_id, pExit->m_id, FALSE);
+                machine.pGame->m_cRemoteObjectArray.Add(
+                    static_cast<LONG>(IDS[0]), pExit->m_id, pExit->m_id, FALSE);
                 machine.pApp->m_cMessageHandler.m_lMessages.clear();
             }
             // The host's settings reach the clients as the lobby sends them.
@@ -356,7 +357,8 @@ namespace {
             for (CGameSprite* pSprite : machine.apCharacters) {
                 w.aPositions.emplace_back(pSprite->m_pos.x, pSprite->m_pos.y);
                 const CGameArea* pIn = pSprite->GetArea();
-                w.aAreas.push_back(pIn != nullptr ? static_cast<const char*>(pIn->m_resRef.GetResRefStr()) : "");
+                w.aAreas.push_back(
+                    pIn != nullptr ? static_cast<const char*>(pIn->m_resRef.GetResRefStr()) : "");
             }
             for (SHORT n = 0; n < 8; n++) {
                 CItem* pItem = machine.apCharacters[0]->m_equipment.m_items[18 + n];
