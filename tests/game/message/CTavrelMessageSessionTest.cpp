@@ -503,7 +503,8 @@ TEST_P(CTavrelMessageSessionTest, ActsEndWithEqualWorlds)
     }
     EXPECT_EQ(World(0).aAreas, std::vector<std::string>(MACHINES, SECOND_AREA));
     EXPECT_EQ(World(0).sArea, SECOND_AREA);
-    // Cara's copy of the area record is the host's, fetched while she loaded.
+    // Cara's copy of the area record is the host's, fetched while she loaded (her own character
+    // stands at its entry point, which only that record holds).
     EXPECT_TRUE(m_aMachines[WITHOUT_SECOND_AREA].pFx->Exists("temp/DMAR02.ARE"));
     // The host granted Bob's move: his poll collects its answer.
     Use(1);
