@@ -40,14 +40,16 @@ set(TAVREL_THREADED_tessel_audio_tests "")
 # The rule set read by several threads while a talk-table fetcher runs (by the rule); a session
 # transition's waits on the game loop (host and client) while the main thread draws the loading
 # screen; the character generation popups drawn while the game loop changes them (the colour
-# popups and the record screen by the rule).
+# popups and the record screen by the rule); the three machines of one session, each on a thread of
+# its own for the acts whose waits need one another.
 set(TAVREL_THREADED_game_tests "COmnGameTransitionsTest.TransitionWhileTheLoadingScreenDraws"
   ":COmnGameTransitionsTest.AClientsWaitForTheReleaseWhileTheLoadingScreenDraws"
   ":CScreenCreateCharAbilitiesTest.DrawnWhileThePointsMove"
   ":CScreenCreateCharIdentityTest.DrawnWhileTheListScrollsAndTheChoicesChange"
   ":CScreenCreateCharSkillsTest.DrawingWhileTheRowsChange"
   ":CScreenCreateCharSpellsTest.PopupIsDrawnWhileTheGameLoopPicksSpells"
-  ":CScreenCreateCharTest.ExportDoneEndsTheGameWhileTheMainThreadDrawsFrames")
+  ":CScreenCreateCharTest.ExportDoneEndsTheGameWhileTheMainThreadDrawsFrames"
+  ":*CTavrelMessageSessionTest.ActsEndWithEqualWorlds*")
 # Two network objects exchanging messages while their stepping threads run (by the rule). The
 # two-process game session of netpeer runs whole under the thread checker as NetPeer.tsan
 # (tests/tessel/Tests_NetPeer.cmake).

@@ -1,6 +1,9 @@
 // CSessionJoinDouble (see the header).
 #include "CSessionJoinDouble.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "win32/Time.h"
 
 CSessionJoinDouble::CSessionJoinDouble(const std::vector<CSessionNetworkDouble*>& aMachines,
@@ -162,18 +165,26 @@ void CSessionJoinDouble::Step(DWORD nMilliseconds)
     }
 }
 
+BOOL CSessionJoinDouble::Quiet()
+{
+    for (std::unique_ptr<CNetworkLinkDouble>& pLink : m_apLinks) {
+        for (int nSide = 0; nSide < 2; nSide++) {
+            CNetworkWindow& w = pLink->Window(nSide);
+            if (w.GetQueueCount() != 0 || w.GetNumberBuffered() != 0 || w.HasCompleteMessage()) {
+                return FALSE;
+            }
+        }
+        if (pLink->InFlightCount() != 0) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 BOOL CSessionJoinDouble::Settle(int nMaxSteps)
 {
     for (int n = 0; n < nMaxSteps; n++) {
-        BOOL bBusy = FALSE;
-        for (std::unique_ptr<CNetworkLinkDouble>& pLink : m_apLinks) {
-            for (int nSide = 0; nSide < 2; nSide++) {
-                CNetworkWindow& w = pLink->Window(nSide);
-                bBusy = bBusy || w.GetQueueCount() != 0 || w.GetNumberBuffered() != 0 || w.HasCompleteMessage();
-            }
-            bBusy = bBusy || pLink->InFlightCount() != 0;
-        }
-        if (!bBusy) {
+        if (Quiet()) {
             return TRUE;
         }
         Step(20);
@@ -183,6 +194,20 @@ BOOL CSessionJoinDouble::Settle(int nMaxSteps)
 
 void CSessionJoinDouble::OnPeek(CSessionNetworkDouble& from)
 {
+    if (m_bThreaded) {
+        // On the waiting machine's own thread: the others run while it gives the turn on.
+        const int nFrom = IndexOf(from);
+        for (int n = 0; n < m_nPeekSteps; n++) {
+            Step(20);
+        }
+        if (nFrom >= 0) {
+            PassTurn(nFrom);
+            if (m_pLoop->fnEnter) {
+                m_pLoop->fnEnter(nFrom);
+            }
+        }
+        return;
+    }
     if (m_bInPeek) {
         return;
     }
@@ -194,4 +219,105 @@ void CSessionJoinDouble::OnPeek(CSessionNetworkDouble& from)
         m_fnServe(IndexOf(from));
     }
     m_bInPeek = FALSE;
+}
+
+// ---- machines on threads of their own ----
+
+void CSessionJoinDouble::PassTurn(int nFrom)
+{
+    std::unique_lock<std::mutex> lock(m_turnLock);
+    m_nTurn = (nFrom + 1) % (Machines() + 1);
+    m_turnChanged.notify_all();
+    m_turnChanged.wait(lock, [&] { return m_nTurn == nFrom; });
+}
+
+void CSessionJoinDouble::LeaveTurn(int nFrom)
+{
+    std::lock_guard<std::mutex> lock(m_turnLock);
+    m_nTurn = (nFrom + 1) % (Machines() + 1);
+    m_turnChanged.notify_all();
+}
+
+void CSessionJoinDouble::MachineThread(int n)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_turnLock);
+        m_turnChanged.wait(lock, [&] { return m_nTurn == n; });
+    }
+    if (m_pLoop->fnThreadStart) {
+        m_pLoop->fnThreadStart(n);
+    }
+    for (;;) {
+        if (m_pLoop->fnEnter) {
+            m_pLoop->fnEnter(n);
+        }
+        if (m_bStop) {
+            break;
+        }
+        m_abInLoop[n] = FALSE;
+        if (m_pLoop->fnPass) {
+            m_pLoop->fnPass(n);
+        }
+        m_abInLoop[n] = TRUE;
+        PassTurn(n);
+    }
+    if (m_pLoop->fnThreadEnd) {
+        m_pLoop->fnThreadEnd(n);
+    }
+    LeaveTurn(n);
+}
+
+BOOL CSessionJoinDouble::RunMachines(
+    const SMachineLoop& loop, const std::function<BOOL()>& fnDone, int nMaxRounds)
+{
+    const int nCaller = Machines();
+    m_pLoop = &loop;
+    m_bStop = FALSE;
+    m_abInLoop.assign(static_cast<size_t>(Machines()), 1);
+    m_nTurn = nCaller;
+    m_bThreaded = TRUE;
+    std::vector<std::thread> aThreads;
+    for (int n = 0; n < Machines(); n++) {
+        aThreads.emplace_back([this, n] { MachineThread(n); });
+    }
+    BOOL bDone = FALSE;
+    BOOL bClosed = FALSE;
+    for (int nRound = 0;; nRound++) {
+        PassTurn(nCaller);
+        BOOL bAllInLoop = TRUE;
+        for (char bInLoop : m_abInLoop) {
+            bAllInLoop = bAllInLoop && bInLoop != 0;
+        }
+        if (bAllInLoop && (bClosed || fnDone())) {
+            bDone = !bClosed;
+            break;
+        }
+        if (nRound == nMaxRounds) {
+            // Every wait ends once its session has closed.
+            bClosed = TRUE;
+            for (CSessionNetworkDouble* pNet : m_apMachines) {
+                pNet->m_bSessionOpen = FALSE;
+            }
+        } else if (nRound >= 2 * nMaxRounds) {
+            fprintf(
+                stderr, "CSessionJoinDouble::RunMachines: a machine still waits after its session closed\n");
+            std::abort();
+        }
+        Step(20);
+    }
+    // Every machine leaves its loop at its next turn, and the last gives the turn back here.
+    m_bStop = TRUE;
+    {
+        std::unique_lock<std::mutex> lock(m_turnLock);
+        m_nTurn = 0;
+        m_turnChanged.notify_all();
+        m_turnChanged.wait(lock, [&] { return m_nTurn == nCaller; });
+    }
+    for (std::thread& t : aThreads) {
+        t.join();
+    }
+    m_bThreaded = FALSE;
+    m_pLoop = nullptr;
+    m_nTurn = -1;
+    return bDone;
 }

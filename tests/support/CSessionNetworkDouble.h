@@ -5,7 +5,8 @@
 // queues incoming messages per sender name; the double keeps every send, kick and frame request
 // for the test to read. Install() puts it into the application's layer and takes it out again
 // when the double is destroyed. It is the message handler's network too (InstallHandler): the
-// handler's pass fetches the waiting messages in the order they came. One thread.
+// handler's pass fetches the waiting messages in the order they came. One thread at a time (the
+// join's machine threads take turns).
 //
 // Joined (m_pJoin, see CSessionJoinDouble), the double stands for one machine of a session in
 // the process: every send is also handed to the join, which carries it to the other machines'
