@@ -1194,25 +1194,24 @@ multiplayer)
   sClient=$(grep -Eo "$SLOT_LINE" "$CLIENT_RUN/Tavrel.log")
   [ "$sHost" = "$sClient" ] || fail "the host has \"$sHost\", the client \"$sClient\""
   wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01$' "$PATIENCE" || fail "the host's mage fired no bolt"
-  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01 \(copy\)$' "$PATIENCE" \
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" 0 '^TKMain: CProjectileLightningBolt in DMAR01 \(copy\)$' \
     || fail "the client fired no copy of the bolt"
-  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBounce gone$' "$PATIENCE" || fail "the host's bounce bolt never ended"
+  nClientBoltAt=$LINE_AT
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" 0 '^TKMain: CProjectileLightningBounce gone$' \
+    || fail "the host's bounce bolt never ended"
   HP_LINE='TKMain: DMDUMMY hit points -?[0-9]+ -> -?[0-9]+$'
   grep -Eq "$HP_LINE" "$HOST_RUN/Tavrel.log" || fail "the bolt did not hurt the host's dummy"
   last_hit_points() { grep -Eo "$HP_LINE" "$1/Tavrel.log" | tail -n 1; }
+  # The death: on the host after the hero's attack, its hit points at 0 or below by then; on the
+  # client after its copy of the bolt. Each is told once (checked at the end), so neither dummy
+  # was dead before.
   DEAD_LINE='^TKMain: DMDUMMY is dead$'
-  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" 0 '^TKMain: CProjectileLightningBounce gone$' \
-    || fail "the host's bounce bolt never ended"
   PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" '^TKMain: DMHERO attacks DMDUMMY$' \
     || fail "the host's hero was not sent at the dummy after the bolt"
   PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "$DEAD_LINE" || fail "the host's dummy did not die"
-  # Killed by the blows: alive when the attack was given, its hit points at 0 or below at its death.
-  nHostDeadAt=$LINE_AT
-  head -n "$nHostDeadAt" "$HOST_RUN/Tavrel.log" | grep -Eo "$HP_LINE" | tail -n 1 | awk '$NF > 0 { exit 1 }' \
-    || fail "the host's dummy died with hit points left: $(head -n "$nHostDeadAt" "$HOST_RUN/Tavrel.log" | grep -Eo "$HP_LINE" | tail -n 1)"
-  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" 0 '^TKMain: CProjectileLightningBolt in DMAR01 \(copy\)$' \
-    || fail "the client fired no copy of the bolt"
-  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$LINE_AT" "$DEAD_LINE" || fail "the client's dummy did not die"
+  sDeathHitPoints=$(head -n "$LINE_AT" "$HOST_RUN/Tavrel.log" | grep -Eo "$HP_LINE" | tail -n 1)
+  [ "${sDeathHitPoints##* }" -le 0 ] || fail "the host's dummy died with hit points left: $sDeathHitPoints"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$nClientBoltAt" "$DEAD_LINE" || fail "the client's dummy did not die"
   sHost=$(last_hit_points "$HOST_RUN")
   nEnd=$((SECONDS + PATIENCE))
   until [ "$(last_hit_points "$CLIENT_RUN")" = "$sHost" ]; do
