@@ -93,17 +93,24 @@
 // before the host's starts), a CMessageGiveItem hands him a DMPOTN (it runs on the host, whose
 // CMessageSetEquipment brings his equipment to the others); once the potion is in his slot there,
 // the mage DMMAGE is given a cast of DMBOLT at DMDUMMY (its CMessageFireProjectile makes every
-// client fire its copy). Every machine with the key watches and tells:
+// client fire its copy). Once the bolt's bounce bolt has gone on the host, the hero is given an
+// attack on the dummy there (he walks up and strikes until it is dead; his moves, blows and the
+// death reach the others through the game's messages). Every machine with the key watches and
+// tells:
 //
 //     TKMain: DMHERO slot <n> DMPOTN                    a slot of the hero newly holds the potion
 //     TKMain: DMMAGE casts DMBOLT                       the host gave the cast
 //     TKMain: CProjectileLightningBolt in DMAR01        the first bolt on the area's lists; on a
 //                                                       client with " (copy)"
 //     TKMain: CProjectileLightningBounce gone           the bounce bolt it released has gone
+//     TKMain: DMHERO attacks DMDUMMY                    the host gave the attack
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
+//     TKMain: DMDUMMY is dead                           the machine's own dummy (the host's, or a
+//                                                       client's copy) holds the dead state, or
+//                                                       has gone after its hit points fell to 0
 //
-// Its third act (CDemoDirector_ThirdAct.cpp): 2 s of game time after the bounce bolt has gone
-// on the host, the host sets DM_SESSION to 1 (there only), which runs DMDoor1's script there:
+// Its third act (CDemoDirector_ThirdAct.cpp): 2 s of game time after the dummy's death on the
+// host, the host sets DM_SESSION to 1 (there only), which runs DMDoor1's script there:
 // the door is shut and opened, DM_BELL set to 7, the view shaken and the VEF DMSPARKE made at
 // the door; the other machines learn of each through its message. Every machine tells:
 //
@@ -201,6 +208,7 @@ private:
     static void WatchHero(COmnGame* pGame);
     static void WatchSessionBolt(COmnGame* pGame, CGameArea* pArea);
     static void CastSessionBolt(COmnGame* pGame);
+    static void SendHeroAtDummy(COmnGame* pGame);
     // The third act (CDemoDirector_ThirdAct.cpp): the host sets DM_SESSION once its second act
     // is over; every machine watches the door, the bell, the shake and the door's effect.
     static void SessionDoorAct(COmnGame* pGame, CGameArea* pArea, BOOL bSecondActOver);

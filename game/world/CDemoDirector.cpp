@@ -223,23 +223,52 @@ LONG FindMember(COmnGame* pGame, const char* szName, CGameArea** ppArea)
     return -1;
 }
 
-BOOL QueueSpell(COmnGame* pGame, LONG casterId, LONG targetId, const char* szSpell)
+BOOL QueueAction(COmnGame* pGame, LONG id, const CAIAction& action)
 {
     CGameObject* pObject = nullptr;
     BYTE rc;
     do {
-        rc = pGame->m_cObjectArray.GetDeny(casterId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        rc = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
     } while (rc == CGameObjectArray::SHARED);
     if (rc != CGameObjectArray::SUCCESS) {
         return FALSE;
     }
+    static_cast<CGameSprite*>(pObject)->AddAction(action);
+    pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    return TRUE;
+}
+
+BOOL QueueSpell(COmnGame* pGame, LONG casterId, LONG targetId, const char* szSpell)
+{
     CAIObjectType target;
     target.SetInstance(targetId);
     CAIAction cast(ACTION_SPELL_AT_OBJECT, target, 0, 0, 0);
     cast.SetString1(CString(szSpell));
-    static_cast<CGameSprite*>(pObject)->AddAction(cast);
-    pGame->m_cObjectArray.ReleaseDeny(casterId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    return TRUE;
+    return QueueAction(pGame, casterId, cast);
+}
+
+BOOL WatchDeath(COmnGame* pGame, SHitPoints& watch, const char* szName)
+{
+    if (watch.bDeadTold) {
+        return TRUE;
+    }
+    CGameObject* pObject = watch.nId == -1 ? nullptr : Share(pGame, watch.nId);
+    BOOL bDead;
+    if (pObject == nullptr) {
+        // Gone from the game: a death that left no body behind.
+        bDead = watch.nId != -1 && watch.bKnown && watch.nHitPoints <= 0;
+    } else {
+        auto* pSprite = static_cast<CGameSprite*>(pObject);
+        bDead = ((pSprite->m_baseStats.m_generalState | pSprite->GetActiveStats()->m_generalState) & STATE_DEAD) != 0;
+        Unshare(pGame, watch.nId);
+    }
+    if (bDead) {
+        watch.bDeadTold = TRUE;
+        CString sLine;
+        sLine.Format("TKMain: %s is dead\n", szName);
+        LogLine(sLine);
+    }
+    return watch.bDeadTold;
 }
 
 } // namespace DemoDirectorWatch

@@ -8,6 +8,7 @@
 #include "PlTypes.h"
 #include "afx/CString.h"
 
+class CAIAction;
 class CGameArea;
 class CGameObject;
 class COmnGame;
@@ -33,6 +34,12 @@ constexpr SHORT ACTION_SPELL_AT_OBJECT = 31;
 // Adds that cast of the spell at the target to the end of the caster's action queue (under its
 // exclusive access); FALSE when the caster cannot be reached.
 BOOL QueueSpell(COmnGame* pGame, LONG casterId, LONG targetId, const char* szSpell);
+// The script language's Attack(target): the creature goes to the target and strikes it until it
+// is dead.
+constexpr SHORT ACTION_ATTACK_OBJECT = 3;
+// Adds the action to the end of the creature's action queue (under its exclusive access); FALSE
+// when the creature cannot be reached.
+BOOL QueueAction(COmnGame* pGame, LONG id, const CAIAction& action);
 
 // Logs "TKMain: NAME casts <spell>" when the caster's current action is a cast at an object of
 // another spell than sCast, the spell last seen; sCast becomes the current one (empty when none).
@@ -43,9 +50,14 @@ struct SHitPoints {
     LONG nId = -1;
     BOOL bKnown = FALSE;
     SHORT nHitPoints = 0;
+    BOOL bDeadTold = FALSE;
 };
 // Reads the creature's hit points and logs "TKMain: NAME hit points <old> -> <new>" when they
 // changed since the last look (the first look only remembers them).
 void WatchHitPoints(COmnGame* pGame, SHitPoints& watch, const char* szName);
+// Logs "TKMain: NAME is dead" once, when the creature's own state (its base or its current
+// statistics) first holds the dead bit, or when it has gone from the game after its hit points
+// were last seen at 0 or below; TRUE once told.
+BOOL WatchDeath(COmnGame* pGame, SHitPoints& watch, const char* szName);
 
 } // namespace DemoDirectorWatch

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "CAIAction.h"
+#include "CAIObjectType.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -47,6 +49,7 @@ struct SSessionAct {
     BOOL bBoltTold = FALSE;
     BOOL bBounceSeen = FALSE;
     BOOL bBounceGone = FALSE;
+    BOOL bAttackGiven = FALSE; // the host sent the hero at the dummy
 };
 SSessionAct s_session;
 
@@ -82,7 +85,10 @@ void CDemoDirector::SessionAct(COmnGame* pGame)
     WatchHero(pGame);
     WatchSessionBolt(pGame, pArea);
     WatchHitPoints(pGame, s_session.dummy, SESSION_TARGET);
-    SessionDoorAct(pGame, pArea, s_session.bBounceGone);
+    // Each machine reads the death from its own creature: the host's from the one it controls, a
+    // client's from its copy.
+    const BOOL bDead = WatchDeath(pGame, s_session.dummy, SESSION_TARGET);
+    SessionDoorAct(pGame, pArea, s_session.bBounceGone && bDead);
     if (!SessionServices::IsHost()) {
         return;
     }
@@ -95,6 +101,23 @@ void CDemoDirector::SessionAct(COmnGame* pGame)
     if (s_session.bItemTold && !s_session.bCast) {
         CastSessionBolt(pGame);
     }
+    // Once the bolt has done all it does, the hero finishes the dummy with his own blows.
+    if (s_session.bBounceGone && !bDead && !s_session.bAttackGiven) {
+        SendHeroAtDummy(pGame);
+    }
+}
+
+void CDemoDirector::SendHeroAtDummy(COmnGame* pGame)
+{
+    CAIObjectType target;
+    target.SetInstance(s_session.dummy.nId);
+    if (!QueueAction(pGame, s_session.nHeroId, CAIAction(ACTION_ATTACK_OBJECT, target, 0, 0, 0))) {
+        return;
+    }
+    s_session.bAttackGiven = TRUE;
+    CString sLine;
+    sLine.Format("TKMain: %s attacks %s\n", SESSION_HERO, SESSION_TARGET);
+    LogLine(sLine);
 }
 
 void CDemoDirector::WatchHero(COmnGame* pGame)

@@ -1,7 +1,8 @@
 // CDemoDirector: the multiplayer third act ([Program Options] "Demo Session=1"), test support for
-// the demo's end-to-end runs (see the header): once the second act is over on the host, the
-// switch DM_SESSION is set there, whose door script (DMDoor1's) opens the door, rings the bell,
-// shakes the view and makes the spark effect at the door; every machine watches and tells. Then
+// the demo's end-to-end runs (see the header): once the second act is over on the host (the
+// bolt gone and the dummy dead), the switch DM_SESSION is set there, whose door script
+// (DMDoor1's) opens the door, rings the bell, shakes the view and makes the spark effect at the
+// door; every machine watches and tells. Then
 // the host's leader talks to the lamplighter (DMLAMP), the host picks the first reply of each of
 // her states, and once the conversation has ended the host saves the game under its quick name.
 #include "CDemoDirector.h"

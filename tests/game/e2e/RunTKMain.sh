@@ -135,8 +135,10 @@
 #                          characters, and both enter the world screen in the same area with the
 #                          same party; with "Demo Session=1" the host gives DMHERO a potion (the
 #                          same slot in both logs) and its mage casts a lightning bolt at the
-#                          dummy (the client fires its copy), and the dummy's last hit points
-#                          agree in both logs; then DM_SESSION set on the host: the door opens,
+#                          dummy (the client fires its copy), then the host's hero walks up to
+#                          the dummy and strikes it dead: each log tells the death from its own
+#                          dummy (the client's from its copy) and the last hit points agree;
+#                          then DM_SESSION set on the host: the door opens,
 #                          DM_BELL is 7, the view shakes and DMSPARKE stands at the door on both;
 #                          the host's leader talks to DMLAMP, the client shows her states and the
 #                          reply the host picks, its word for the host 1282 and then -1; the
@@ -1179,8 +1181,10 @@ multiplayer)
   done
   # The second act ("Demo Session=1"): the host gives DMHERO a potion, which the equipment message
   # brings to the client in the same slot; then the mage's bolt at the dummy, whose copy the
-  # client fires; once the bolt's bounce bolt has gone on the host, the client's dummy comes to
-  # the host's hit points through the host's sprite updates.
+  # client fires; once the bolt's bounce bolt has gone on the host, the host's hero walks up to the
+  # dummy and strikes it until it is dead. Each machine tells the death from its own dummy (the
+  # client from its copy, which the host's messages kill), and the client's dummy comes to the
+  # host's last hit points.
   sStarted=$sHost
   SLOT_LINE='TKMain: DMHERO slot [0-9]+ DMPOTN$'
   for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
@@ -1190,12 +1194,24 @@ multiplayer)
   sClient=$(grep -Eo "$SLOT_LINE" "$CLIENT_RUN/Tavrel.log")
   [ "$sHost" = "$sClient" ] || fail "the host has \"$sHost\", the client \"$sClient\""
   wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01$' "$PATIENCE" || fail "the host's mage fired no bolt"
-  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01 \(copy\)$' "$PATIENCE" \
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" 0 '^TKMain: CProjectileLightningBolt in DMAR01 \(copy\)$' \
     || fail "the client fired no copy of the bolt"
-  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBounce gone$' "$PATIENCE" || fail "the host's bounce bolt never ended"
+  nClientBoltAt=$LINE_AT
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" 0 '^TKMain: CProjectileLightningBounce gone$' \
+    || fail "the host's bounce bolt never ended"
   HP_LINE='TKMain: DMDUMMY hit points -?[0-9]+ -> -?[0-9]+$'
   grep -Eq "$HP_LINE" "$HOST_RUN/Tavrel.log" || fail "the bolt did not hurt the host's dummy"
   last_hit_points() { grep -Eo "$HP_LINE" "$1/Tavrel.log" | tail -n 1; }
+  # The death: on the host after the hero's attack, its hit points at 0 or below by then; on the
+  # client after its copy of the bolt. Each is told once (checked at the end), so neither dummy
+  # was dead before.
+  DEAD_LINE='^TKMain: DMDUMMY is dead$'
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" '^TKMain: DMHERO attacks DMDUMMY$' \
+    || fail "the host's hero was not sent at the dummy after the bolt"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "$DEAD_LINE" || fail "the host's dummy did not die"
+  sDeathHitPoints=$(head -n "$LINE_AT" "$HOST_RUN/Tavrel.log" | grep -Eo "$HP_LINE" | tail -n 1)
+  [ "${sDeathHitPoints##* }" -le 0 ] || fail "the host's dummy died with hit points left: $sDeathHitPoints"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$nClientBoltAt" "$DEAD_LINE" || fail "the client's dummy did not die"
   sHost=$(last_hit_points "$HOST_RUN")
   nEnd=$((SECONDS + PATIENCE))
   until [ "$(last_hit_points "$CLIENT_RUN")" = "$sHost" ]; do
@@ -1252,11 +1268,12 @@ multiplayer)
   done
   for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
     [ "$(grep -Ec "$VOICE_LINE" "$sRun/Tavrel.log")" -eq 1 ] || fail "the voice-chat line is not once in $sRun/Tavrel.log"
+    [ "$(grep -Ec "$DEAD_LINE" "$sRun/Tavrel.log")" -eq 1 ] || fail "the dummy's death is not told once in $sRun/Tavrel.log"
   done
   kill -TERM "$MASTER_PID" 2>/dev/null
   wait "$MASTER_PID"
   echo "multiplayer: listed by $(grep -c '^heartbeat' "$MASTER_LOG") heartbeats, both queries answered as checked, voice chat not available on both, the journal's three entries on the client"
-  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; the door opened, the bell at 7, the view shaken and the spark at the door on both; ${sFirst#TKMain: dialog } and ${sNext#TKMain: dialog } on both, the host's word 1282 and -1 on the client; the quick save named on both; ended with 0"
+  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the hero's blows, the dummy dead at ${sHost##* } on both; the door opened, the bell at 7, the view shaken and the spark at the door on both; ${sFirst#TKMain: dialog } and ${sNext#TKMain: dialog } on both, the host's word 1282 and -1 on the client; the quick save named on both; ended with 0"
   ;;
 
 multiplayer-nohost)

@@ -259,6 +259,45 @@ TEST_F(CMessageSpriteUpdateTest, RoundTrip)
     EXPECT_TRUE(Near(r.m_pos, s.m_pos));
 }
 
+// A death carried to the copy by the state and hit-point groups, step after step: the copy holds
+// the dead state in its own statistics (as a machine that watches it reads it), and a controller
+// brought back to life takes the copy's dead bit off its base state too.
+TEST_F(CMessageSpriteUpdateTest, DeathCarriedToTheCopy)
+{
+    constexpr DWORD DEAD = CDerivedStats::STATE_DEAD;
+    const struct {
+        const char* szWhat;
+        SHORT nHitPoints;
+        BOOL bDead;
+    } steps[] = {
+        { "hurt", 3, FALSE },
+        { "killed", 0, TRUE },
+        { "still dead, its hit points below 0", -2, TRUE },
+        { "raised", 4, FALSE },
+    };
+    CGameSprite& r = *m_pReceiver;
+    for (const auto& step : steps) {
+        CGameSprite& sender = *m_pSender;
+        sender.m_baseStats.m_hitPoints = step.nHitPoints;
+        for (DWORD* pState : { &sender.m_baseStats.m_generalState, &sender.GetActiveStats()->m_generalState }) {
+            *pState = step.bDead ? (*pState | DEAD) : (*pState & ~DEAD);
+        }
+        const std::vector<BYTE> body = Send();
+        ASSERT_FALSE(body.empty()) << step.szWhat;
+        std::unique_ptr<CMessage> p = MessageFamilyBed::Receive(MessageFamilyBed::Packet(Update::SUBTYPE, body));
+        ASSERT_NE(p, nullptr) << step.szWhat;
+        p->Run();
+        EXPECT_EQ(r.m_baseStats.m_hitPoints, step.nHitPoints) << step.szWhat;
+        EXPECT_EQ((r.m_derivedStats.m_generalState & DEAD) != 0, step.bDead != 0) << step.szWhat;
+        if (step.bDead) {
+            // The copy's own death (its effects' work) marks its base state as well.
+            r.m_baseStats.m_generalState |= DEAD;
+        } else {
+            EXPECT_EQ(r.m_baseStats.m_generalState & DEAD, 0u) << step.szWhat;
+        }
+    }
+}
+
 // Where a snapshot is applied: only to a creature that another machine of an open session
 // controls; "NO_AREA" takes a creature that is not global out of its area without deleting it.
 TEST_F(CMessageSpriteUpdateTest, WhereItRuns)
