@@ -532,8 +532,10 @@ BENCHMARK(BM_GameUnmarshalPlainLowerBound)->Unit(benchmark::kMicrosecond);
 // ---- one host tick of a six-player session ---------------------------------------------------
 //
 //   BM_SessionTick/6           one host tick over the in-memory port: the five clients' traffic
-//                              of a tick (a 'B','S' each, two 'O','c', one 'S','S', a 'D','R')
-//                              through the message handler's pass and the session layer, the end
+//                              of a tick (a 'B','S' each, two 'O','c', one 'S','S', a 'D','R'),
+//                              each queued under its sender's slot as the network layer knows
+//                              its peers, through the message handler's pass and the session
+//                              layer (the port hands each message's buffer over), the end
 //                              of the pass (the departed test, SendObjectUpdates with 10 control
 //                              changes and 5 deletions, the dialog expiry), one CheckSignal over
 //                              the six slots, the lock watch and the pause counter
@@ -569,7 +571,6 @@ void PutLong(Bytes& v, DWORD n)
 // The tick's traffic: (sender's slot, message) in arrival order.
 struct STickTraffic {
     std::vector<std::pair<int, Bytes>> aMessages;
-    std::vector<std::string> aNames; // the senders' names, message by message
 };
 
 // The session over the full game: the port hosts slot 0, the five clients hold slots 1 to 5;
@@ -643,9 +644,6 @@ SSessionScene& SessionScene(int nPlayers)
     }
     s.traffic.aMessages.emplace_back(3, Bytes { 0xFF, 'S', 'S', CTavrelMessage::SIGNAL_SERVER, SESSION_SIGNAL });
     s.traffic.aMessages.emplace_back(4, Bytes { 0xFF, 'D', 'R', 0 });
-    for (const auto& m : s.traffic.aMessages) {
-        s.traffic.aNames.push_back("P" + std::to_string(m.first));
-    }
     return s;
 }
 
@@ -930,7 +928,7 @@ void BM_SessionTick(benchmark::State& state)
     s.net.m_aSends.clear();
     for (auto _ : state) {
         for (size_t n = 0; n < s.traffic.aMessages.size(); n++) {
-            s.net.Queue(s.traffic.aNames[n], s.traffic.aMessages[n].second);
+            s.net.Queue(s.traffic.aMessages[n].first, s.traffic.aMessages[n].second);
         }
         QueueHostChanges(remote, s.aGlobals);
         handler.AsynchronousUpdate();

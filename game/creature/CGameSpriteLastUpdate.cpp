@@ -36,7 +36,7 @@ void CGameSpriteLastUpdate::Reset(BOOL bForceFull)
     memset(m_aStats, 0, sizeof(m_aStats));
     m_nIcons = 0;
     memset(m_aAllegiance, 0, sizeof(m_aAllegiance));
-    m_sAreaName = "";
+    m_sAreaName.Empty();
     m_nLevelUpNotice = 0;
     m_nConHPBonus = 0;
     memset(m_aBytes, 0, sizeof(m_aBytes));

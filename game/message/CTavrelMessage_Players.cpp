@@ -236,11 +236,14 @@ void CTavrelMessage::RecordPlayerLeft(DWORD idPlayer, const CString& sName, INT 
 
 void CTavrelMessage::HandleSessionEvents()
 {
-    std::deque<SSessionEvent> aEvents;
-    {
-        CSingleLock lock(&m_critSect, TRUE);
-        aEvents.swap(m_aSessionEvents);
+    CSingleLock lock(&m_critSect, TRUE);
+    // Most passes have no event: an empty queue is left as it is (a new one would be allocated).
+    if (m_aSessionEvents.empty()) {
+        return;
     }
+    std::deque<SSessionEvent> aEvents;
+    aEvents.swap(m_aSessionEvents);
+    lock.Unlock();
     CNetworkPort& net = Network();
     for (const SSessionEvent& e : aEvents) {
         COmnGame* pGame = Game();

@@ -149,7 +149,9 @@ INT CTavrelMessage::FirstMissingSignal(BYTE nSignalType, BYTE nSignal)
             && m_nSignalQueuePlayer[nEntry] < MAX_PLAYERS) {
             bDelivered[m_nSignalQueuePlayer[nEntry]] = TRUE;
         }
-        nEntry = static_cast<BYTE>((nEntry + 1) % m_nSignalQueueSize);
+        // The next entry, wrapping at the end; the division only when the wrap needs it.
+        const INT nNext = nEntry + 1;
+        nEntry = static_cast<BYTE>(nNext < m_nSignalQueueSize ? nNext : nNext % m_nSignalQueueSize);
     }
     for (INT n = 0; n < MAX_PLAYERS; n++) {
         if (net.GetPlayerID(n) != 0 && !bDelivered[n]) {

@@ -474,7 +474,8 @@ void COmnGame::SwapCharacterPortraits(DWORD nPos1, DWORD nPos2)
 
 void COmnGame::UpdatePortrait(SHORT nPortrait, DWORD nPanel)
 {
-    if (g_pTavrelTessel == nullptr || g_pTessel->m_pActiveEngine == nullptr) {
+    // A creature outside the party (-1) has no portrait to draw again.
+    if (nPortrait < 0 || g_pTavrelTessel == nullptr || g_pTessel->m_pActiveEngine == nullptr) {
         return;
     }
     CTavrelTessel& app = *g_pTavrelTessel;

@@ -33,6 +33,26 @@ void CSessionNetworkDouble::SetPlayer(INT nSlot, DWORD idPlayer, const std::stri
 {
     m_aPlayers[nSlot]
         = SPlayer { idPlayer, idPlayer != 0 ? sName : std::string(), idPlayer != 0 && bVisible };
+    m_nPlayersChange++;
+}
+
+INT CSessionNetworkDouble::SlotOf(const std::string& sName) const
+{
+    // The names are short: compared in place, without a library call per player.
+    for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
+        const SPlayer& p = m_aPlayers[n];
+        if (p.id == 0 || p.sName.size() != sName.size()) {
+            continue;
+        }
+        size_t i = 0;
+        while (i < sName.size() && p.sName[i] == sName[i]) {
+            i++;
+        }
+        if (i == sName.size()) {
+            return n;
+        }
+    }
+    return -1;
 }
 
 void CSessionNetworkDouble::Host(DWORD idLocal, const std::string& sName)
@@ -59,7 +79,27 @@ void CSessionNetworkDouble::Client(INT nLocalSlot, DWORD idLocal, const std::str
 
 void CSessionNetworkDouble::Queue(const std::string& sFrom, const std::vector<BYTE>& message)
 {
-    m_aWaiting.push_back(SWaiting { sFrom, message });
+    Push(message, SlotOf(sFrom)).sFrom = sFrom;
+}
+
+void CSessionNetworkDouble::Queue(INT nSlot, const std::vector<BYTE>& message)
+{
+    const BOOL bPlayer = nSlot >= 0 && nSlot < CTavrelMessage::MAX_PLAYERS && m_aPlayers[nSlot].id != 0;
+    SWaiting& w = Push(message, bPlayer ? nSlot : -1);
+    if (bPlayer) {
+        w.sFrom = m_aPlayers[nSlot].sName;
+    }
+}
+
+CSessionNetworkDouble::SWaiting& CSessionNetworkDouble::Push(const std::vector<BYTE>& message, INT nSlot)
+{
+    SWaiting& w = m_aWaiting.emplace_back();
+    w.pMessage.reset(new BYTE[message.empty() ? 1 : message.size()]);
+    std::copy(message.begin(), message.end(), w.pMessage.get());
+    w.nSize = static_cast<DWORD>(message.size());
+    w.nSlot = nSlot;
+    w.nPlayersChange = m_nPlayersChange;
+    return w;
 }
 
 size_t CSessionNetworkDouble::Waiting(const std::string& sFrom) const
@@ -126,15 +166,14 @@ BOOL CSessionNetworkDouble::KickPlayer(DWORD idPlayer, BOOL /*bImmediate*/)
 BOOL CSessionNetworkDouble::SendSpecificMessage(
     const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData, DWORD dwSize)
 {
-    SSend send { static_cast<const char*>(sPlayerName), dwFlags, {}, FALSE };
-    send.message.resize(CTavrelMessage::SPEC_MSG_HEADER_LENGTH + dwSize);
-    send.message[0] = CTavrelMessage::SPEC_MSG_FLAG;
-    send.message[1] = nType;
-    send.message[2] = nSubtype;
+    SSend& send = m_aSends.emplace_back(SSend { static_cast<const char*>(sPlayerName), dwFlags, {}, FALSE });
+    send.message.reserve(CTavrelMessage::SPEC_MSG_HEADER_LENGTH + dwSize);
+    send.message.push_back(CTavrelMessage::SPEC_MSG_FLAG);
+    send.message.push_back(nType);
+    send.message.push_back(nSubtype);
     if (dwSize != 0) {
-        std::copy(pData, pData + dwSize, send.message.begin() + CTavrelMessage::SPEC_MSG_HEADER_LENGTH);
+        send.message.insert(send.message.end(), pData, pData + dwSize);
     }
-    m_aSends.push_back(send);
     if (m_pJoin != nullptr && m_bSendsSucceed) {
         m_pJoin->Carry(*this, send.sName, dwFlags, send.message);
     }
@@ -152,23 +191,17 @@ BYTE* CSessionNetworkDouble::FetchMessage(INT* pnSlot, DWORD* pdwSize)
     if (!IsMessageWaiting()) {
         return nullptr;
     }
-    const SWaiting w = std::move(m_aWaiting.front());
-    m_aWaiting.pop_front();
-    INT nSlot = -1;
-    for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
-        if (m_aPlayers[n].id != 0 && m_aPlayers[n].sName == w.sFrom) {
-            nSlot = n;
-            break;
-        }
-    }
-    BYTE* p = new BYTE[w.message.empty() ? 1 : w.message.size()];
-    std::copy(w.message.begin(), w.message.end(), p);
+    SWaiting& w = m_aWaiting.front();
+    const INT nSlot = w.nPlayersChange == m_nPlayersChange ? w.nSlot : SlotOf(w.sFrom);
     if (pnSlot != nullptr) {
         *pnSlot = nSlot;
     }
     if (pdwSize != nullptr) {
-        *pdwSize = static_cast<DWORD>(w.message.size());
+        *pdwSize = w.nSize;
     }
+    // The receiver owns the buffer from here.
+    BYTE* p = w.pMessage.release();
+    m_aWaiting.pop_front();
     return p;
 }
 
@@ -192,8 +225,7 @@ BOOL CSessionNetworkDouble::PeekSpecificMessage(const CString& sPlayerName, BYTE
     const std::string s(static_cast<const char*>(sPlayerName));
     BOOL bFound = FALSE;
     for (const SWaiting& w : m_aWaiting) {
-        if (w.sFrom == s && w.message.size() >= 3 && w.message[0] == 0xFF && w.message[1] == nType
-            && w.message[2] == nSubtype) {
+        if (w.Is(s, nType, nSubtype)) {
             bFound = TRUE;
             break;
         }
@@ -209,9 +241,8 @@ BOOL CSessionNetworkDouble::FetchSpecificMessage(
 {
     const std::string s(static_cast<const char*>(sPlayerName));
     for (auto it = m_aWaiting.begin(); it != m_aWaiting.end(); ++it) {
-        if (it->sFrom == s && it->message.size() >= 3 && it->message[0] == 0xFF && it->message[1] == nType
-            && it->message[2] == nSubtype) {
-            rMessage = it->message;
+        if (it->Is(s, nType, nSubtype)) {
+            rMessage.assign(it->pMessage.get(), it->pMessage.get() + it->nSize);
             m_aWaiting.erase(it);
             return TRUE;
         }

@@ -18,8 +18,10 @@
 //     net.Queue("Host", message);
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,8 @@ public:
 
     // A message from the named player, waiting to be fetched.
     void Queue(const std::string& sFrom, const std::vector<BYTE>& message);
+    // A message from the player in slot nSlot, as the network layer knows its peers by slot.
+    void Queue(INT nSlot, const std::vector<BYTE>& message);
     // Messages still waiting from the named player.
     size_t Waiting(const std::string& sFrom) const;
 
@@ -131,11 +135,48 @@ private:
         std::string sName;
         BOOL bVisible = FALSE;
     };
+    // A waiting message sits in the buffer that FetchMessage hands to the receiver, as the real
+    // port's does; the sender's slot is found when it is queued and again only when a player
+    // changed since.
     struct SWaiting {
         std::string sFrom;
-        std::vector<BYTE> message;
+        std::unique_ptr<BYTE[]> pMessage;
+        DWORD nSize = 0;
+        INT nSlot = -1;
+        unsigned nPlayersChange = 0;
+        SWaiting() = default;
+        SWaiting(SWaiting&&) = default;
+        SWaiting& operator=(SWaiting&&) = default;
+        // A copy of the double copies the bytes.
+        SWaiting(const SWaiting& o)
+            : sFrom(o.sFrom)
+            , pMessage(new BYTE[o.nSize != 0 ? o.nSize : 1])
+            , nSize(o.nSize)
+            , nSlot(o.nSlot)
+            , nPlayersChange(o.nPlayersChange)
+        {
+            std::copy(o.pMessage.get(), o.pMessage.get() + o.nSize, pMessage.get());
+        }
+        SWaiting& operator=(const SWaiting& o)
+        {
+            if (this != &o) {
+                *this = SWaiting(o);
+            }
+            return *this;
+        }
+        BOOL Is(const std::string& sName, BYTE nType, BYTE nSubtype) const
+        {
+            return sFrom == sName && nSize >= 3 && pMessage[0] == 0xFF && pMessage[1] == nType && pMessage[2] == nSubtype;
+        }
     };
+    // The slot of the named player (-1: none).
+    INT SlotOf(const std::string& sName) const;
+    // A waiting message with a copy of the bytes, from nSlot (the sender's name is the caller's).
+    SWaiting& Push(const std::vector<BYTE>& message, INT nSlot);
+
     SPlayer m_aPlayers[CTavrelMessage::MAX_PLAYERS];
+    // Counts the changes of m_aPlayers.
+    unsigned m_nPlayersChange = 0;
     std::deque<SWaiting> m_aWaiting;
     BOOL m_bInstalled = FALSE;
     BOOL m_bHandlerInstalled = FALSE;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "PlTypes.h"
+#include "stream/ByteOrder.h"
 
 class CReadStream {
 public:
@@ -26,12 +27,35 @@ public:
     // Points the stream at other bytes; position 0, error cleared.
     void Reset(const BYTE* pData, DWORD nSize);
 
-    BYTE ReadUint8();
-    WORD ReadUint16LE();
-    DWORD ReadUint32LE();
-    int8_t ReadInt8();
-    SHORT ReadInt16LE();
-    LONG ReadInt32LE();
+    // The reads of single values are inline: parsers of packets and records call them per field.
+    BYTE ReadUint8()
+    {
+        if (!Fits(1)) {
+            return 0;
+        }
+        return m_pData[m_nPos++];
+    }
+    WORD ReadUint16LE()
+    {
+        if (!Fits(2)) {
+            return 0;
+        }
+        const WORD v = ::ReadUint16LE(m_pData + m_nPos);
+        m_nPos += 2;
+        return v;
+    }
+    DWORD ReadUint32LE()
+    {
+        if (!Fits(4)) {
+            return 0;
+        }
+        const DWORD v = ::ReadUint32LE(m_pData + m_nPos);
+        m_nPos += 4;
+        return v;
+    }
+    int8_t ReadInt8() { return static_cast<int8_t>(ReadUint8()); }
+    SHORT ReadInt16LE() { return static_cast<SHORT>(ReadUint16LE()); }
+    LONG ReadInt32LE() { return static_cast<LONG>(ReadUint32LE()); }
 
     // Copies the next n bytes to pDst. When they are not all there, pDst gets n zero bytes, the
     // error is set and the result is FALSE.
@@ -46,7 +70,14 @@ public:
     const BYTE* ReadSpan(DWORD n);
 
     // Moves the position forward by n bytes; past the end sets the error.
-    BOOL Skip(DWORD n);
+    BOOL Skip(DWORD n)
+    {
+        if (!Fits(n)) {
+            return FALSE;
+        }
+        m_nPos += n;
+        return TRUE;
+    }
     // Moves the position to nOffset (0 to Size(), the end included); beyond sets the error and
     // leaves the position unchanged.
     BOOL Seek(DWORD nOffset);
@@ -76,7 +107,14 @@ public:
 
 private:
     // TRUE when n more bytes can be read now (no error and they fit); otherwise sets the error.
-    BOOL Fits(DWORD n);
+    BOOL Fits(DWORD n)
+    {
+        if (m_bFailed || n > m_nSize - m_nPos) {
+            m_bFailed = TRUE;
+            return FALSE;
+        }
+        return TRUE;
+    }
 
     const BYTE* m_pData;
     DWORD m_nSize;

@@ -13,17 +13,22 @@ CCriticalSection::~CCriticalSection()
 
 BOOL CCriticalSection::Lock()
 {
-    EnterCriticalSection(&m_sect);
+    pthread_mutex_lock(&m_sect.m_mutex);
     return TRUE;
 }
 
 BOOL CCriticalSection::Lock(DWORD dwTimeout)
 {
+    // Almost every lock waits for ever (CSingleLock's default): straight to the mutex.
+    if (dwTimeout == INFINITE) {
+        pthread_mutex_lock(&m_sect.m_mutex);
+        return TRUE;
+    }
     return PlEnterCriticalSectionTimed(&m_sect, dwTimeout);
 }
 
 BOOL CCriticalSection::Unlock()
 {
-    LeaveCriticalSection(&m_sect);
+    pthread_mutex_unlock(&m_sect.m_mutex);
     return TRUE;
 }

@@ -32,58 +32,6 @@ void CReadStream::Reset(const BYTE* pData, DWORD nSize)
     m_bFailed = FALSE;
 }
 
-BOOL CReadStream::Fits(DWORD n)
-{
-    if (m_bFailed || n > m_nSize - m_nPos) {
-        m_bFailed = TRUE;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BYTE CReadStream::ReadUint8()
-{
-    if (!Fits(1)) {
-        return 0;
-    }
-    return m_pData[m_nPos++];
-}
-
-WORD CReadStream::ReadUint16LE()
-{
-    if (!Fits(2)) {
-        return 0;
-    }
-    WORD v = ::ReadUint16LE(m_pData + m_nPos);
-    m_nPos += 2;
-    return v;
-}
-
-DWORD CReadStream::ReadUint32LE()
-{
-    if (!Fits(4)) {
-        return 0;
-    }
-    DWORD v = ::ReadUint32LE(m_pData + m_nPos);
-    m_nPos += 4;
-    return v;
-}
-
-int8_t CReadStream::ReadInt8()
-{
-    return static_cast<int8_t>(ReadUint8());
-}
-
-SHORT CReadStream::ReadInt16LE()
-{
-    return static_cast<SHORT>(ReadUint16LE());
-}
-
-LONG CReadStream::ReadInt32LE()
-{
-    return static_cast<LONG>(ReadUint32LE());
-}
-
 BOOL CReadStream::ReadBytes(void* pDst, DWORD n)
 {
     if (n == 0) {
@@ -115,15 +63,6 @@ const BYTE* CReadStream::ReadSpan(DWORD n)
     const BYTE* p = m_pData + m_nPos;
     m_nPos += n;
     return p;
-}
-
-BOOL CReadStream::Skip(DWORD n)
-{
-    if (!Fits(n)) {
-        return FALSE;
-    }
-    m_nPos += n;
-    return TRUE;
 }
 
 BOOL CReadStream::Seek(DWORD nOffset)

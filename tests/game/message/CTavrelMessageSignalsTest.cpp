@@ -132,6 +132,24 @@ TEST_F(CTavrelMessageSignalsTest, ChecksOverTheAwaitedPlayers)
     }
 }
 
+// The check walks the queue from its start to its end across the array's end: the entries
+// before the wrap and after it count.
+TEST_F(CTavrelMessageSignalsTest, TheCheckReadsEntriesAcrossTheQueueEnd)
+{
+    Host(3);
+    const BYTE nLast = static_cast<BYTE>(CTavrelMessage::SIGNAL_QUEUE_SIZE - 1);
+    Layer().m_nSignalQueueStart = static_cast<BYTE>(nLast - 1);
+    Layer().m_nSignalQueueEnd = Layer().m_nSignalQueueStart;
+    ASSERT_TRUE(Dispatch(1, Signal('S', '3')));
+    ASSERT_TRUE(Dispatch(2, Signal('S', '3')));
+    EXPECT_EQ(Layer().m_nSignalQueueEnd, 0) << "the end wrapped";
+    EXPECT_EQ(Layer().CheckSignal('S', '3'), FALSE) << "Cara's is missing";
+    ASSERT_TRUE(Dispatch(3, Signal('S', '3')));
+    EXPECT_EQ(Layer().m_nSignalQueuePlayer[0], 3) << "Cara's entry lies after the wrap";
+    EXPECT_EQ(Layer().CheckSignal('S', '3'), TRUE);
+    EXPECT_EQ(Queued('S', '3'), 0);
+}
+
 // The request: sent by the host only; a client answers it to the host (after telling the start
 // screen that the game ends, for '6'); a body of another size, a request not from the host and
 // a request reaching the host are refused without an answer.
