@@ -408,7 +408,8 @@ BOOL CMessageStartStore::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 BOOL CMessageStartStore::Run()
 {
     CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL;
-    // The machine that announced a shared store shows it already.
+    // While this machine's own player is in the store screen a peer's store does not replace it
+    // under the player (that player's shopping would be torn away mid-sale).
     if (pWorld != NULL && g_pTavrelTessel->m_pActiveEngine != g_pTavrelTessel->m_pEngineStore) {
         pWorld->StartStore(m_proprietor, m_customer, m_store, FALSE, TRUE, TRUE);
     }
