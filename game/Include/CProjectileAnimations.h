@@ -94,8 +94,6 @@ public:
     LONG m_bFlagA;
     LONG m_bRandomFrames;
     SHORT m_nDuration;
-    // The cell's tint colour (255: none).
-    BYTE m_nTint;
 };
 
 class CProjectilePortal : public CProjectile {

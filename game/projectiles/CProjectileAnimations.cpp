@@ -102,7 +102,6 @@ CProjectileStrikeColumn::CProjectileStrikeColumn(const CResRef& sprite, const CR
     , m_bFlagA(bFlagA)
     , m_bRandomFrames(bRandomFrames)
     , m_nDuration(nDuration)
-    , m_nTint(NO_COLOUR)
 {
     m_cell.SetResRef(sprite);
     m_cell.SetFrame(0);

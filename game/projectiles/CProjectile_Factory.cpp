@@ -163,7 +163,8 @@ CProjectile* BuildBuiltIn(WORD nType, CGameAIBase* pSource)
     }
     case 195: {
         CProjectileStrikeColumn* pColumn = StrikeColumn("HLYMITE", "EFF_M10", TRUE, 30);
-        pColumn->m_nTint = 255;
+        // The holy column of this type is drawn with the cell's tint colour 255 (0x0000FF).
+        pColumn->m_cell.SetTintColor(255);
         return pColumn;
     }
     case 206: {

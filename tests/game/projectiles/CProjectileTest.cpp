@@ -350,14 +350,14 @@ TEST_F(CProjectileTest, BuiltInTypesBuildTheirClasses)
     auto colour0 = [&](WORD nColour) {
         return Check([&, nColour](CProjectile* p) { EXPECT_EQ(bam(p)->m_palette.m_rangeColors[0], nColour); });
     };
-    auto column = [](BYTE nColour, LONG bFlagA, SHORT nDuration, BYTE nTint) {
+    auto column = [](BYTE nColour, LONG bFlagA, SHORT nDuration, COLORREF rgbTint) {
         return Check([=](CProjectile* p) {
             auto* c = static_cast<CProjectileStrikeColumn*>(p);
             EXPECT_EQ(c->m_nColour, nColour);
             EXPECT_EQ(c->m_bFlagA, bFlagA);
             EXPECT_EQ(c->m_bRandomFrames, 0);
             EXPECT_EQ(c->m_nDuration, nDuration);
-            EXPECT_EQ(c->m_nTint, nTint);
+            EXPECT_EQ(c->m_cell.GetTintColor(), rgbTint);
         });
     };
     auto palette = [](const char* szBitmap) {
@@ -420,15 +420,15 @@ TEST_F(CProjectileTest, BuiltInTypesBuildTheirClasses)
     } aCases[] = {
         { 1, typeid(CProjectileInstant), "", "", "", 0, NO_SPEED, none },
         { 22, typeid(CProjectileBurningHands), "SPBRNHND", "TRA_30", "", 0, 20, colour0(67) },
-        { 23, typeid(CProjectileStrikeColumn), "SKYBOLT", "EFF_P19", "", 0, NO_SPEED, column(255, 1, 30, 255) },
+        { 23, typeid(CProjectileStrikeColumn), "SKYBOLT", "EFF_P19", "", 0, NO_SPEED, column(255, 1, 30, 0xFFFFFF) },
         { 25, typeid(CProjectileFlameCone), "SPBRNHND", "TRA_08", "", 0, 20, colour0(71) },
         { 26, typeid(CProjectileFlameCone), "SPBRNHND", "EFF_M20", "", 0, 20, colour0(67) },
         { 40, typeid(CProjectileLightningBolt), "SPLIGHTB", "TRA_09", "", 0, 60, none },
         { 45, typeid(CProjectileShapeAtPoint), "SPSMKJET", "", "", 1, NO_SPEED, palette("") },
-        { 66, typeid(CProjectileStrikeColumn), "HLYMITE", "", "", 0, NO_SPEED, column(255, 1, 30, 255) },
-        { 147, typeid(CProjectileStrikeColumn), "HLYMITE", "", "", 0, NO_SPEED, column(255, 1, 30, 255) },
-        { 67, typeid(CProjectileStrikeColumn), "FLMSTRK", "", "", 0, NO_SPEED, column(255, 0, 30, 255) },
-        { 146, typeid(CProjectileStrikeColumn), "FLMSTRK", "", "", 0, NO_SPEED, column(255, 0, 30, 255) },
+        { 66, typeid(CProjectileStrikeColumn), "HLYMITE", "", "", 0, NO_SPEED, column(255, 1, 30, 0xFFFFFF) },
+        { 147, typeid(CProjectileStrikeColumn), "HLYMITE", "", "", 0, NO_SPEED, column(255, 1, 30, 0xFFFFFF) },
+        { 67, typeid(CProjectileStrikeColumn), "FLMSTRK", "", "", 0, NO_SPEED, column(255, 0, 30, 0xFFFFFF) },
+        { 146, typeid(CProjectileStrikeColumn), "FLMSTRK", "", "", 0, NO_SPEED, column(255, 0, 30, 0xFFFFFF) },
         { 68, typeid(CProjectileMagicMissiles), "SPMAGMIS", "TRA_22", "", 1, 20, missiles(1) },
         { 78, typeid(CProjectileMagicMissiles), "SPMAGMIS", "TRA_22", "", 1, 20, missiles(11) },
         { 79, typeid(CProjectileFireball), "SPFIREBL", "", "", 0, 20, colour0(67) },
@@ -457,8 +457,8 @@ TEST_F(CProjectileTest, BuiltInTypesBuildTheirClasses)
         { 206, typeid(CProjectileLightningLauncher), "SPLIGHTB", "TRA_09", "", 0, 20, bounceLimit(1) },
         { 207, typeid(CProjectileLightningBounce), "SPLIGHTB", "TRA_09B", "", 0, 40, bounceLimit(1) },
         { 208, typeid(CProjectileShape), "SPFDEATH", "", "", 1, NO_SPEED, palette("") },
-        { 242, typeid(CProjectileStrikeColumn), "SPHOLYMT", "", "", 0, NO_SPEED, column(255, 1, 30, 255) },
-        { 255, typeid(CProjectileStrikeColumn), "SPGENHLA", "", "", 0, NO_SPEED, column(255, 1, 29, 255) },
+        { 242, typeid(CProjectileStrikeColumn), "SPHOLYMT", "", "", 0, NO_SPEED, column(255, 1, 30, 0xFFFFFF) },
+        { 255, typeid(CProjectileStrikeColumn), "SPGENHLA", "", "", 0, NO_SPEED, column(255, 1, 29, 0xFFFFFF) },
         { 266, typeid(CProjectileFalling), "SPCOMTRV", "EFF_M20", "EFF_M21", 1, 40, falling(1, -40, 1, 256) },
     };
     for (const auto& c : aCases) {
