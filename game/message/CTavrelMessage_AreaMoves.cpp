@@ -11,7 +11,8 @@
 //   'X','r' / 'x','r'  status (1)
 // A received body must be exactly as long as its fields, with an area name of 1 to 8 characters
 // and a picture name of at most 8; anything else is dropped with one log line. A request is taken
-// only for a creature that the sender controls.
+// only for a creature that the sender controls; a region move only while, on the host, that
+// creature stands in the region's area (a late request after the party has travelled is refused).
 //
 // Threads: the game-loop thread.
 #include "CTavrelMessage.h"
@@ -74,6 +75,33 @@ BOOL ReferenceOf(COmnGame& game, LONG id, LONG& rPlayer, LONG& rObject)
     rObject = pObject->m_remoteObjectId;
     game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     return TRUE;
+}
+
+// TRUE when the travel region is a region and the traveller stands in the region's area, as this
+// machine sees them. A client asks again when its first request was refused (the host was busy
+// with another member's travel); that request can reach the host after the party has travelled
+// through the same region, and must not move the party a second time.
+BOOL StandsInRegionArea(COmnGame& game, LONG idTraveller, LONG idRegion)
+{
+    CGameObjectArray& objects = game.m_cObjectArray;
+    CGameObject* pRegion = nullptr;
+    if (objects.GetShareWhileBusy(idRegion, CGameObjectArray::THREAD_ASYNCH, &pRegion) != CGameObjectArray::SUCCESS
+        || pRegion == nullptr) {
+        return FALSE;
+    }
+    const CGameArea* pRegionArea
+        = pRegion->GetObjectType() == CGameObject::TYPE_TRIGGER ? pRegion->GetArea() : nullptr;
+    objects.ReleaseShare(idRegion, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    CGameObject* pTraveller = nullptr;
+    if (pRegionArea == nullptr
+        || objects.GetShareWhileBusy(idTraveller, CGameObjectArray::THREAD_ASYNCH, &pTraveller)
+            != CGameObjectArray::SUCCESS
+        || pTraveller == nullptr) {
+        return FALSE;
+    }
+    const BOOL bThere = pTraveller->GetArea() == pRegionArea;
+    objects.ReleaseShare(idTraveller, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    return bThere;
 }
 
 // The object of a received reference here; (0, -1) and an unknown pair give -1 (bKnown FALSE for
@@ -589,6 +617,12 @@ BOOL CTavrelMessage::OnLeaveAreaNameRequestToServer(INT nPlayerSlot, const BYTE*
     }
     if (m_bInBlockingWait || WorldPaused() || InConversation(*pGame)
         || !pGame->GetMultiplayerSettings().GetPermission(nPlayerSlot, PERMISSION_TRAVEL)) {
+        bAllowed = FALSE;
+    }
+    if (bAllowed && !StandsInRegionArea(*pGame, id, travelId)) {
+        LogLine("CTavrelMessage::OnLeaveAreaNameRequestToServer: slot %d's creature is not in the area of the region "
+                "it travels through; refused.",
+            nPlayerSlot);
         bAllowed = FALSE;
     }
     if (bAllowed) {
