@@ -26,6 +26,7 @@
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
+#include "TsLog.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -620,9 +621,11 @@ BOOL CTavrelMessage::OnLeaveAreaNameRequestToServer(INT nPlayerSlot, const BYTE*
         bAllowed = FALSE;
     }
     if (bAllowed && !StandsInRegionArea(*pGame, id, travelId)) {
-        LogLine("CTavrelMessage::OnLeaveAreaNameRequestToServer: slot %d's creature is not in the area of the region "
-                "it travels through; refused.",
+        // A late request is part of play, not a fault: the game's log tells it.
+        CString sLine;
+        sLine.Format("CTavrelMessage: the region move of slot %d refused: its creature is not in the region's area\n",
             nPlayerSlot);
+        LogLineWhenOn(&g_logFile, sLine);
         bAllowed = FALSE;
     }
     if (bAllowed) {
