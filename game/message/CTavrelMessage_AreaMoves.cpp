@@ -11,7 +11,8 @@
 //   'X','r' / 'x','r'  status (1)
 // A received body must be exactly as long as its fields, with an area name of 1 to 8 characters
 // and a picture name of at most 8; anything else is dropped with one log line. A request is taken
-// only for a creature that the sender controls.
+// only for a creature that the sender controls; a region move only while, on the host, that
+// creature stands in the region's area (a late request after the party has travelled is refused).
 //
 // Threads: the game-loop thread.
 #include "CTavrelMessage.h"
@@ -25,6 +26,7 @@
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
+#include "TsLog.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -74,6 +76,33 @@ BOOL ReferenceOf(COmnGame& game, LONG id, LONG& rPlayer, LONG& rObject)
     rObject = pObject->m_remoteObjectId;
     game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     return TRUE;
+}
+
+// TRUE when the travel region is a region and the traveller stands in the region's area, as this
+// machine sees them. A client asks again when its first request was refused (the host was busy
+// with another member's travel); that request can reach the host after the party has travelled
+// through the same region, and must not move the party a second time.
+BOOL StandsInRegionArea(COmnGame& game, LONG idTraveller, LONG idRegion)
+{
+    CGameObjectArray& objects = game.m_cObjectArray;
+    CGameObject* pRegion = nullptr;
+    if (objects.GetShareWhileBusy(idRegion, CGameObjectArray::THREAD_ASYNCH, &pRegion) != CGameObjectArray::SUCCESS
+        || pRegion == nullptr) {
+        return FALSE;
+    }
+    const CGameArea* pRegionArea
+        = pRegion->GetObjectType() == CGameObject::TYPE_TRIGGER ? pRegion->GetArea() : nullptr;
+    objects.ReleaseShare(idRegion, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    CGameObject* pTraveller = nullptr;
+    if (pRegionArea == nullptr
+        || objects.GetShareWhileBusy(idTraveller, CGameObjectArray::THREAD_ASYNCH, &pTraveller)
+            != CGameObjectArray::SUCCESS
+        || pTraveller == nullptr) {
+        return FALSE;
+    }
+    const BOOL bThere = pTraveller->GetArea() == pRegionArea;
+    objects.ReleaseShare(idTraveller, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    return bThere;
 }
 
 // The object of a received reference here; (0, -1) and an unknown pair give -1 (bKnown FALSE for
@@ -589,6 +618,14 @@ BOOL CTavrelMessage::OnLeaveAreaNameRequestToServer(INT nPlayerSlot, const BYTE*
     }
     if (m_bInBlockingWait || WorldPaused() || InConversation(*pGame)
         || !pGame->GetMultiplayerSettings().GetPermission(nPlayerSlot, PERMISSION_TRAVEL)) {
+        bAllowed = FALSE;
+    }
+    if (bAllowed && !StandsInRegionArea(*pGame, id, travelId)) {
+        // A late request is part of play, not a fault: the game's log tells it.
+        CString sLine;
+        sLine.Format("CTavrelMessage: the region move of slot %d refused: its creature is not in the region's area\n",
+            nPlayerSlot);
+        LogLineWhenOn(&g_logFile, sLine);
         bAllowed = FALSE;
     }
     if (bAllowed) {

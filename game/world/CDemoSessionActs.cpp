@@ -20,6 +20,8 @@
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
+#include "CSearchBitmap.h"
+#include "CSearchRequest.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
@@ -547,6 +549,30 @@ void RestOrders(COmnGame* pGame)
     pWorld->OnRestButtonClick();
 }
 
+// One line per character of what it is doing, for a run that stalls.
+void LogStates(COmnGame* pGame, const std::vector<LONG>& aIds)
+{
+    for (LONG id : aIds) {
+        CGameObject* pObject = Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        const CGameSprite& sprite = *static_cast<CGameSprite*>(pObject);
+        const CSearchRequest* pRequest = sprite.m_currentSearchRequest;
+        CString sLine;
+        sLine.Format("TKMain: session act %ld step %ld: %s at %ld.%ld in %s, sequence %d, path %s, search %d, action %d\n",
+            static_cast<long>(s_acts.nAct), static_cast<long>(s_acts.nStep), static_cast<const char*>(sprite.GetScriptName()),
+            static_cast<long>(sprite.m_pos.x / CSearchBitmap::GRID_SQUARE_SIZEX),
+            static_cast<long>(sprite.m_pos.y / CSearchBitmap::GRID_SQUARE_SIZEY),
+            sprite.GetArea() != nullptr ? static_cast<const char*>(sprite.GetArea()->m_resRef.GetResRefStr()) : "-",
+            static_cast<int>(sprite.m_nSequence), sprite.m_pPath != nullptr ? "yes" : "no",
+            pRequest != nullptr ? static_cast<int>(pRequest->m_serviceState) : -1,
+            static_cast<int>(sprite.m_curAction.m_actionID));
+        Unshare(pGame, id);
+        LogLine(sLine);
+    }
+}
+
 // Act 6: the exit taken; once this machine's characters stand in DMAR02 they walk on to this
 // machine's place there.
 void ExitOrders(COmnGame* pGame, CGameArea* pArea)
@@ -590,6 +616,9 @@ void ExitOrders(COmnGame* pGame, CGameArea* pArea)
             s_acts.nTicks = 0;
             s_acts.nStep = 1;
         }
+        if (!bThere && ++s_acts.nWaitTicks % (4 * RETRY_TICKS) == 0) {
+            LogStates(pGame, aMine);
+        }
         return;
     }
     if (bArrived && ++s_acts.nTicks >= SETTLE_TICKS) {
@@ -600,21 +629,7 @@ void ExitOrders(COmnGame* pGame, CGameArea* pArea)
     }
     if (!bArrived && pArea->m_resRef == CResRef(SECOND_AREA) && ++s_acts.nWaitTicks % (4 * RETRY_TICKS) == 0) {
         // A run that stalls here tells what this machine's characters are doing.
-        for (LONG id : aMine) {
-            CGameObject* pObject = Share(pGame, id);
-            if (pObject == nullptr) {
-                continue;
-            }
-            const CGameSprite& sprite = *static_cast<CGameSprite*>(pObject);
-            CString sLine;
-            sLine.Format("TKMain: session act 6: %s in %s, sequence %d, path %s, search %s, action %d\n",
-                static_cast<const char*>(sprite.GetScriptName()),
-                sprite.GetArea() != nullptr ? static_cast<const char*>(sprite.GetArea()->m_resRef.GetResRefStr()) : "-",
-                static_cast<int>(sprite.m_nSequence), sprite.m_pPath != nullptr ? "yes" : "no",
-                sprite.m_currentSearchRequest != nullptr ? "yes" : "no", static_cast<int>(sprite.m_curAction.m_actionID));
-            Unshare(pGame, id);
-            LogLine(sLine);
-        }
+        LogStates(pGame, aMine);
     }
 }
 

@@ -67,15 +67,10 @@ set_tests_properties(TKMain.e2e.mpversion PROPERTIES LABELS "game;e2e;multiplaye
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpversion")
 # Three headless games (the third player gets slot 3): the session acts 1, 2 and 6 alike in the
 # three logs, the second player leaving while the others go on, the host removing the third.
-# Under the address checker only. Registered only on demand while a fault stands: now and then the
-# third machine's own member reaches the exit of act 6 and never arrives in the second area on
-# that machine (the host has it arrive), so the run waits for its stop there in vain.
-option(TAVREL_SESSION_THREE_RUN "Register the three-machine session run TKMain.e2e.mpthree" OFF)
-if(TAVREL_SESSION_THREE_RUN)
-  add_test(NAME TKMain.e2e.mpthree COMMAND ${lEndToEnd} mpthree)
-  set_tests_properties(TKMain.e2e.mpthree PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpthree")
-endif()
+# Under the address checker only (no thread checker's form: the CI budget).
+add_test(NAME TKMain.e2e.mpthree COMMAND ${lEndToEnd} mpthree)
+set_tests_properties(TKMain.e2e.mpthree PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpthree")
 # The session acts of two headless games with the client reaching the host through the fault
 # relay (dropped, delayed and reordered datagrams): every act's lines the same on both, each fault
 # met. Under the address checker only (no thread checker's form: the CI budget). Registered only

@@ -634,6 +634,99 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
     }
 }
 
+// A client's request to travel through a region is carried out only while, as the host sees it, its
+// creature stands in the region's area. A client whose first request was refused (the host was busy
+// with another member's travel) asks again; when that second request reaches the host after the
+// party has travelled, it is refused: no second save, no second announcement, and nobody is placed
+// at the entry point again (a second transition cleared every machine's orders given after the
+// first). A region that is not a region, or a creature in no area, is refused too.
+TEST_F(COmnGameTransitionsTest, ARegionRequestIsTakenOnlyFromTheRegionsArea)
+{
+    constexpr LONG ANAS_OBJECT = 700;
+    constexpr LONG REGION_OBJECT = 701;
+    const struct {
+        const char* szName;
+        // Where Ana's creature stands on the host: 0 the region's area, 1 the destination, 2 nowhere.
+        int nWhere;
+        // The request names the creature itself as the region.
+        BOOL bNotARegion;
+        int nReply;
+    } cases[] = {
+        { "in the region's area", 0, FALSE, 1 },
+        { "already travelled", 1, FALSE, 0 },
+        { "in no area", 2, FALSE, 0 },
+        { "through an object that is not a region", 0, TRUE, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Open(ETransitRole::HOST);
+        m_pGame->m_nCharacters = 0;
+        std::fill(std::begin(m_pGame->m_characters), std::end(m_pGame->m_characters), -1);
+        m_pGame->m_multiplayerSettings.SetPermission(1, 1, TRUE, FALSE);
+        CGameArea* pAnasArea = c.nWhere == 0 ? m_pOrigin : c.nWhere == 1 ? m_pDestination : nullptr;
+        CGameSprite* pHosts = Creature(m_pDestination, CPoint(200, 200), TRANSIT_HOST_ID, 0);
+        CGameSprite* pAnas = Creature(pAnasArea, CPoint(100, 100), TRANSIT_ANA_ID, 1);
+        const LONG idRegion = NewTravelRegion(m_pOrigin, "Gate");
+        ASSERT_NE(idRegion, CGameObjectArray::INVALID_INDEX);
+        m_pGame->m_cRemoteObjectArray.Add(TRANSIT_ANA_ID, ANAS_OBJECT, pAnas->m_id, FALSE);
+        m_pGame->m_cRemoteObjectArray.Add(TRANSIT_HOST_ID, REGION_OBJECT, c.bNotARegion ? pAnas->m_id : idRegion, FALSE);
+        const CPoint hostsPlace = pHosts->m_pos;
+        const CString sSaveBefore = m_pGame->m_sSaveGame;
+        // Ana has arrived and answers the demands of her character slots at once.
+        Signal("Ana", 'S', '3');
+        size_t nAnswered = 0;
+        m_fnOnSleep = [&] {
+            for (; nAnswered < m_pNet->m_aSends.size(); nAnswered++) {
+                const CSessionNetworkDouble::SSend& send = m_pNet->m_aSends[nAnswered];
+                if (send.sName == "Ana" && send.message.size() == 5 && send.message[1] == 'P'
+                    && send.message[2] == 'U') {
+                    m_pNet->Queue("Ana", { 0xFF, 'P', 'u', send.message[3], send.message[4], 0 });
+                }
+            }
+        };
+        std::vector<BYTE> request { 0xFF, 'x', 'R' };
+        for (const DWORD n : { TRANSIT_ANA_ID, static_cast<DWORD>(ANAS_OBJECT), TRANSIT_HOST_ID,
+                 static_cast<DWORD>(REGION_OBJECT) }) {
+            for (int i = 0; i < 4; i++) {
+                request.push_back(static_cast<BYTE>(n >> (8 * i)));
+            }
+        }
+        request.push_back(6);
+        request.insert(request.end(), { 'Z', 'Z', 'A', 'R', '0', '1' });
+        Run([&] {
+            EXPECT_TRUE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(
+                1, request.data(), static_cast<DWORD>(request.size())));
+        });
+        m_fnOnSleep = nullptr;
+
+        std::vector<int> aReplies;
+        for (const CSessionNetworkDouble::SSend& send : m_pNet->m_aSends) {
+            if (send.sName == "Ana" && send.message.size() == 4 && send.message[1] == 'x' && send.message[2] == 'r') {
+                aReplies.push_back(send.message[3]);
+            }
+        }
+        EXPECT_EQ(aReplies, std::vector<int> { c.nReply });
+        EXPECT_EQ(SendsOf('x', 'A'), c.nReply == 1 ? 1u : 0u);
+        if (c.nReply == 0) {
+            EXPECT_EQ(m_pGame->m_sSaveGame, sSaveBefore) << "no save";
+            EXPECT_EQ(pHosts->m_pos, hostsPlace) << "the host's member is not placed again";
+            EXPECT_EQ(pAnas->GetArea(), pAnasArea);
+        } else {
+            EXPECT_EQ(pHosts->GetArea(), m_pDestination);
+            EXPECT_NE(pHosts->m_pos, hostsPlace) << "placed at the entry point";
+        }
+        for (CGameSprite* p : { pHosts, pAnas }) {
+            if (p->GetArea() != nullptr) {
+                p->RemoveFromArea();
+            } else {
+                delete p;
+            }
+        }
+        m_pGame->m_cRemoteObjectArray.Clean();
+        m_pNet.reset();
+    }
+}
+
 // The host's auto-save made before party travel, loaded back, has the party where it stood before
 // it travelled: in the area it left, at its old place, that area the visible one.
 TEST_F(COmnGameTransitionsTest, TheAutoSaveBeforePartyTravelLoadsWithThePartyInTheAreaItLeft)
