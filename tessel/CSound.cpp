@@ -753,7 +753,7 @@ BOOL CSound::SetPosition3D(INT nX, INT nY, INT nZ)
     }
     CSingleLock lock(&pMixer->m_csSounds, TRUE);
     if (!m_bPositional || !m_b3DBuffer || m_pSoundBuffer == nullptr) {
-        pMixer->RefreshSounds();
+        pMixer->RefreshSoundsLocked();
         return TRUE;
     }
     if (!IsSoundPlaying(TRUE)) {
