@@ -25,10 +25,16 @@
 //                                piece's countdown and frame
 //   BM_BoltsAndFlamesPlain/60    the reference: the same steps, cell tests, wall rule, range
 //                                queries and countdowns in plain structs over std::vectors (the
-//                                search map's costs in a vector, the objects sorted by y once as
-//                                the area's vertical list holds them, each object in a range read
-//                                for its type as a strike reads it); its final positions checked
-//                                against the engine's once
+//                                search map's costs in a vector; the objects of the area's two
+//                                vertical lists, launchers included, copied once: the front ones
+//                                sorted by y and walked up and down from the bolt's place, the
+//                                back ones all looked at, as the strike pass's two queries do;
+//                                each object in a range read for its type as a strike reads it);
+//                                its final positions checked against the engine's once. What it
+//                                does not model is the engine's own machinery: the object table's
+//                                access to each object looked at, the queries' type filter and
+//                                creature rule, the time-stop test, and the sound move (which
+//                                takes the mixer's lock even for a silent sound)
 //   BM_VVCCells/50               50 visual-effect cells (CVEFVidCell over the projectiles' BAM)
 //                                drawn at the places of BM_CellDraw/50, its reference
 //
