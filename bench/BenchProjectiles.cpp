@@ -458,6 +458,7 @@ public:
     // its type bit read once.
     CPlainBolts(const CBoltScene& scene, CGameArea& area, int nFrames)
         : m_nFrames(nFrames)
+        , m_size(area.m_cOmnara.nAreaX, area.m_cOmnara.nAreaY)
     {
         // The costs of the room's cells through the bolts' terrain table (code 0 impassable).
         for (const std::string& sRow : BenchRoomRows()) {
@@ -684,6 +685,11 @@ private:
         b.exact.x += b.velocity.x;
         b.exact.y += b.velocity.y;
         FromExact(b);
+        // Out of the area the bolt ends (it never does in this room).
+        if (b.pos.x < 0 || b.pos.y < 0 || b.pos.x >= m_size.cx || b.pos.y >= m_size.cy) {
+            b.nLifetime = 0;
+            return;
+        }
         if (CPoint(b.pos.x / CELL_X, b.pos.y / CELL_Y) != CPoint(ptOld.x / CELL_X, ptOld.y / CELL_Y)
             && Blocked(ptOld, b.pos)) {
             Bounce(b);
@@ -700,6 +706,7 @@ private:
     }
 
     int m_nFrames;
+    CSize m_size;
     std::vector<BYTE> m_aImpassable;
     std::vector<PlainObject> m_aObjects;
     std::vector<PlainObject> m_aBack;
