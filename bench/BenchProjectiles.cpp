@@ -25,10 +25,16 @@
 //                                piece's countdown and frame
 //   BM_BoltsAndFlamesPlain/60    the reference: the same steps, cell tests, wall rule, range
 //                                queries and countdowns in plain structs over std::vectors (the
-//                                search map's costs in a vector, the objects sorted by y once as
-//                                the area's vertical list holds them, each object in a range read
-//                                for its type as a strike reads it); its final positions checked
-//                                against the engine's once
+//                                search map's costs in a vector; the objects of the area's two
+//                                vertical lists, launchers included, copied once: the front ones
+//                                sorted by y and walked up and down from the bolt's place, the
+//                                back ones all looked at, as the strike pass's two queries do;
+//                                each object in a range read for its type as a strike reads it);
+//                                its final positions checked against the engine's once. What it
+//                                does not model is the engine's own machinery: the object table's
+//                                access to each object looked at, the queries' type filter and
+//                                creature rule, the time-stop test, and the sound move (which
+//                                takes the mixer's lock even for a silent sound)
 //   BM_VVCCells/50               50 visual-effect cells (CVEFVidCell over the projectiles' BAM)
 //                                drawn at the places of BM_CellDraw/50, its reference
 //
@@ -447,8 +453,12 @@ public:
     static constexpr int CELL_X = 16;
     static constexpr int CELL_Y = 12;
 
-    CPlainBolts(const CBoltScene& scene, const std::vector<CPoint>& aCreatures, int nFrames)
+    // The objects are those of the area's two vertical lists at the scene's start (creatures,
+    // bolts, flame pieces, launchers and whatever else the room holds), each with its place and
+    // its type bit read once.
+    CPlainBolts(const CBoltScene& scene, CGameArea& area, int nFrames)
         : m_nFrames(nFrames)
+        , m_size(area.m_cOmnara.nAreaX, area.m_cOmnara.nAreaY)
     {
         // The costs of the room's cells through the bolts' terrain table (code 0 impassable).
         for (const std::string& sRow : BenchRoomRows()) {
@@ -456,18 +466,45 @@ public:
                 m_aImpassable.push_back(c == '0' ? 1 : 0);
             }
         }
-        for (const CPoint& pt : aCreatures) {
-            m_aObjects.push_back(PlainObject { pt, TRUE });
+        CGameObjectArray& objects = area.GetGame()->GetObjectArray();
+        auto read = [&](LONG id, PlainObject* pObject) -> BOOL {
+            CGameObject* p = nullptr;
+            if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1) != CGameObjectArray::SUCCESS) {
+                return FALSE;
+            }
+            *pObject = PlainObject { p->GetPos(), (p->GetObjectType() & 0x1) != 0 };
+            objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+            return TRUE;
+        };
+        std::vector<LONG> aIds;
+        for (POSITION pos = area.m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+            const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(area.m_lVertSort.GetNext(pos)));
+            PlainObject o {};
+            if (read(id, &o)) {
+                aIds.push_back(id);
+                m_aObjects.push_back(o);
+            }
         }
-        for (const BenchBoltStart& start : scene.Starts()) {
+        for (POSITION pos = area.m_lVertSortBack.GetHeadPosition(); pos != nullptr;) {
+            PlainObject o {};
+            if (read(static_cast<LONG>(reinterpret_cast<intptr_t>(area.m_lVertSortBack.GetNext(pos))), &o)) {
+                m_aBack.push_back(o);
+            }
+        }
+        const std::vector<BenchBoltStart>& aStarts = scene.Starts();
+        for (size_t n = 0; n < aStarts.size(); n++) {
+            const BenchBoltStart& start = aStarts[n];
+            const size_t nObject = static_cast<size_t>(
+                std::find(aIds.begin(), aIds.end(), scene.Bolts()[n]->m_id) - aIds.begin());
             m_aBolts.push_back(PlainBolt { start.exact, start.velocity, start.pos,
                 CProjectileLightningBounce::LIFETIME, CProjectileLightningBounce::NO_BOUNCE_LIMIT, 0, 0, 1,
-                m_aObjects.size() });
-            m_aObjects.push_back(PlainObject { start.pos, FALSE });
+                nObject });
+            if (nObject == aIds.size()) {
+                m_bComplete = FALSE;
+            }
         }
         for (const CProjectileFlamePiece* p : scene.Flames()) {
             m_aFlames.push_back(PlainFlame { static_cast<SHORT>(BENCH_BOLT_UPDATES + 1), 0, p->m_pos, p->m_pos });
-            m_aObjects.push_back(PlainObject { p->m_pos, FALSE });
         }
         // The vertical list: the objects by y, as they were placed.
         for (size_t n = 0; n < m_aObjects.size(); n++) {
@@ -481,12 +518,18 @@ public:
         }
         m_bolts0 = m_aBolts;
         m_flames0 = m_aFlames;
+        m_objects0 = m_aObjects;
     }
+
+    // Every bolt found among the area's objects.
+    BOOL Complete() const { return m_bComplete; }
+    size_t Objects() const { return m_aObjects.size() + m_aBack.size(); }
 
     void Reset()
     {
         m_aBolts = m_bolts0;
         m_aFlames = m_flames0;
+        m_aObjects = m_objects0;
         m_nGameTime = 0;
         m_nStruck = 0;
     }
@@ -618,6 +661,18 @@ private:
         }
         for (size_t n = nPlace + 1; n < m_aByY.size() && examine(n); n++) {
         }
+        // The back list is not sorted by y: every object of it is looked at.
+        for (const PlainObject& o : m_aBack) {
+            const LONGLONG dx = static_cast<LONGLONG>(o.pos.x) - b.pos.x;
+            const LONGLONG dy = static_cast<LONGLONG>(o.pos.y) - b.pos.y;
+            const LONGLONG dy2 = dy * dy * 16 / 9;
+            if (dy2 >= limit || dx * dx + dy2 >= limit) {
+                continue;
+            }
+            if (o.bScripted) {
+                m_nStruck++;
+            }
+        }
     }
     void Update(PlainBolt& b)
     {
@@ -630,6 +685,11 @@ private:
         b.exact.x += b.velocity.x;
         b.exact.y += b.velocity.y;
         FromExact(b);
+        // Out of the area the bolt ends (it never does in this room).
+        if (b.pos.x < 0 || b.pos.y < 0 || b.pos.x >= m_size.cx || b.pos.y >= m_size.cy) {
+            b.nLifetime = 0;
+            return;
+        }
         if (CPoint(b.pos.x / CELL_X, b.pos.y / CELL_Y) != CPoint(ptOld.x / CELL_X, ptOld.y / CELL_Y)
             && Blocked(ptOld, b.pos)) {
             Bounce(b);
@@ -646,14 +706,18 @@ private:
     }
 
     int m_nFrames;
+    CSize m_size;
     std::vector<BYTE> m_aImpassable;
     std::vector<PlainObject> m_aObjects;
+    std::vector<PlainObject> m_aBack;
     std::vector<size_t> m_aByY;
     std::vector<size_t> m_aPlace;
     std::vector<PlainBolt> m_aBolts;
     std::vector<PlainFlame> m_aFlames;
     std::vector<PlainBolt> m_bolts0;
     std::vector<PlainFlame> m_flames0;
+    std::vector<PlainObject> m_objects0;
+    BOOL m_bComplete = TRUE;
     DWORD m_nGameTime = 0;
     size_t m_nStruck = 0;
 };
@@ -665,7 +729,11 @@ void BM_BoltsAndFlamesPlain(benchmark::State& state)
         return;
     }
     CProjectilesBench* pBench = Bench(state);
-    CPlainBolts plain(*pScene, pBench->Creatures(), 1);
+    CPlainBolts plain(*pScene, pBench->Bed().Area(), 1);
+    if (!plain.Complete() || plain.Objects() < static_cast<size_t>(BENCH_BOLTS + BENCH_FLAMES + BENCH_BOLT_CREATURES)) {
+        state.SkipWithError("the plain objects are not the area's");
+        return;
+    }
     // Checked once: the engine's bolts end where the plain steps end.
     pScene->Run();
     plain.Reset();

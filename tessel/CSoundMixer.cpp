@@ -632,7 +632,14 @@ void CSoundMixer::UpdateSoundList()
 void CSoundMixer::RefreshSounds()
 {
     CScopedSoundLock lock(m_csSounds);
-    if (m_bReleased) {
+    RefreshSoundsLocked();
+}
+
+void CSoundMixer::RefreshSoundsLocked()
+{
+    // Nothing loops and nothing plays (the common case of a moving object's silent sound): no
+    // sound to refresh.
+    if (m_bReleased || (m_lLooping.IsEmpty() && m_lPlaying.IsEmpty())) {
         return;
     }
     m_bReleased = TRUE;

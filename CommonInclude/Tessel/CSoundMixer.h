@@ -123,6 +123,8 @@ public:
     void UpdateSoundList();
     // Refreshes every looping sound, then every other sound that plays.
     void RefreshSounds();
+    // RefreshSounds for a caller that already holds m_csSounds.
+    void RefreshSoundsLocked();
     // Starts the next sound of each queue channel whose first sound ended.
     void AdvanceQueues();
     // Takes (TRUE) or gives back (FALSE) a dimming request.

@@ -548,4 +548,37 @@ TEST_F(CSoundTest, RefreshOfAPositionalSoundWithoutArea)
     }
 }
 
+// Moving a sound without position (here one with no resource, as a projectile's silent sound)
+// refreshes every sound that loops or plays, so a channel volume changed meanwhile reaches
+// them; with nothing playing, and while the mixer is released, the move only stores the place.
+TEST_F(CSoundTest, MovingASoundWithoutPositionRefreshesThePlayingOnes)
+{
+    AddMono("TONE");
+    Start();
+    CSound silent;
+    EXPECT_TRUE(silent.SetPosition3D(10, 20, 3));
+    EXPECT_EQ(silent.m_nXCoordinate, 10);
+    EXPECT_EQ(silent.m_nYCoordinate, 20);
+    EXPECT_EQ(silent.m_nZCoordinate, 3);
+    EXPECT_FALSE(Mixer().m_bReleased);
+    Mixer().GetChannel(0)->SetVolume(100);
+    for (BOOL bLooping : { FALSE, TRUE }) {
+        SCOPED_TRACE(bLooping ? "looping" : "playing once");
+        Mixer().GetChannel(0)->SetVolume(100);
+        CSound sound(CResRef("TONE"), 768, 0, bLooping, 100);
+        ASSERT_TRUE(sound.SetChannel(0, nullptr));
+        ASSERT_TRUE(sound.Play(FALSE));
+        ASSERT_EQ(BufferInfo(sound).lVolume, 0);
+        Mixer().GetChannel(0)->SetVolume(50);
+        // Released: the refresh is held back.
+        Mixer().m_bReleased = TRUE;
+        EXPECT_TRUE(silent.SetPosition3D(11, 21, 0));
+        EXPECT_EQ(BufferInfo(sound).lVolume, 0);
+        Mixer().m_bReleased = FALSE;
+        EXPECT_TRUE(silent.SetPosition3D(12, 22, 0));
+        EXPECT_EQ(BufferInfo(sound).lVolume, -1500);
+        EXPECT_FALSE(Mixer().m_bReleased);
+    }
+}
+
 } // namespace
