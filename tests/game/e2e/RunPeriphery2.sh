@@ -211,13 +211,15 @@ for ((i = 0; i < PATIENCE; i++)); do
 done
 ((nColour <= 10)) || fail "the view did not turn grey in the time stop: $nColour% of it has colour ($nColourBefore% before; see $WORK/stopped.bmp)"
 ((nColourPixels >= 60)) || fail "the caster lost her colours in the time stop: $nColourPixels coloured pixels (see $WORK/stopped.bmp)"
-# The lamp holds its frame: its box stays as it is for 2 s.
-lamp_moves 2 && fail "the lamp's flame flickered in the time stop"
-# Two looks 15 frames apart: nothing but the mage moves; the lamp on the same frame.
+# Two looks 15 frames apart, taken as soon as the view is grey (the stop lasts 10 s of game time,
+# which runs on while this script works): nothing but the mage moves; the lamp on the same frame.
 grab stop-a
 nWalkerLines=$(count_lines '^TKMain: DMWALKER sequence ')
 sleep 0.5
 grab stop-b
+# The second look still in the stop: the view still grey.
+read -r nColourB _ <<<"$(colour_share "$WORK/stop-b.ppm")"
+((nColourB <= 10)) || fail "the time stop was over before the second look ($nColourB% coloured; see $WORK/stop-b.ppm)"
 nLamp=$(box_difference "$WORK/stop-a.ppm" "$WORK/stop-b.ppm" $LAMP_BOX)
 ((nLamp == 0)) || fail "the lamp changed $nLamp pixels in the time stop (see $WORK/stop-a.ppm, $WORK/stop-b.ppm)"
 nStill=$(changed_cells "$WORK/stop-a.ppm" "$WORK/stop-b.ppm")
