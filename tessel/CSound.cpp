@@ -10,27 +10,11 @@
 #include "CSoundMixer.h"
 #include "CTessel.h"
 #include "TsAssert.h"
+#include "afx/CCriticalSectionHold.h"
 #include "afx/CSingleLock.h"
 #include "win32/Random.h"
 
 namespace {
-
-// The mixer's sound lock held for a scope, taken straight on its critical section (the moves of
-// every projectile's and creature's sound take it each update).
-class CSoundListLock {
-public:
-    explicit CSoundListLock(CCriticalSection& cs)
-        : m_cs(cs)
-    {
-        m_cs.Lock();
-    }
-    ~CSoundListLock() { m_cs.Unlock(); }
-    CSoundListLock(const CSoundListLock&) = delete;
-    CSoundListLock& operator=(const CSoundListLock&) = delete;
-
-private:
-    CCriticalSection& m_cs;
-};
 
 // The buffer's pan is 50 × the sound's pan, within what DirectSound accepts.
 LONG BufferPan(INT nPan)
@@ -768,7 +752,7 @@ BOOL CSound::SetPosition3D(INT nX, INT nY, INT nZ)
     if (pMixer == nullptr) {
         return FALSE;
     }
-    CSoundListLock lock(pMixer->m_csSounds);
+    CCriticalSectionHold lock(pMixer->m_csSounds);
     if (!m_bPositional || !m_b3DBuffer || m_pSoundBuffer == nullptr) {
         pMixer->RefreshSoundsLocked();
         return TRUE;

@@ -17,6 +17,7 @@
 #include "SoundMixerTestHooks.h"
 #include "TsAssert.h"
 #include "TsLog.h"
+#include "afx/CCriticalSectionHold.h"
 #include "afx/CSingleLock.h"
 #include "win32/Ini.h"
 
@@ -25,22 +26,6 @@ void* const CSoundMixer::NO_AREA_SHOWN = reinterpret_cast<void*>(~static_cast<ui
 namespace {
 
 std::atomic<SOUNDMIXER_RECORDER> s_pfnRecorder { nullptr };
-
-// Takes a lock for the scope when it is given (a null lock: none).
-class CScopedSoundLock {
-public:
-    explicit CScopedSoundLock(CCriticalSection& cs)
-        : m_cs(cs)
-    {
-        m_cs.Lock();
-    }
-    ~CScopedSoundLock() { m_cs.Unlock(); }
-    CScopedSoundLock(const CScopedSoundLock&) = delete;
-    CScopedSoundLock& operator=(const CScopedSoundLock&) = delete;
-
-private:
-    CCriticalSection& m_cs;
-};
 
 // The warning texts of a failed device creation and of a failed primary buffer.
 const char* CreateErrorText(HRESULT hr)
@@ -172,7 +157,7 @@ CSoundMixer::~CSoundMixer()
 {
     Record("CSoundMixer::~CSoundMixer");
     {
-        CScopedSoundLock lock(m_csMusic);
+        CCriticalSectionHold lock(m_csMusic);
         m_lSongResume.clear();
     }
     ReleaseDevice();
@@ -180,7 +165,7 @@ CSoundMixer::~CSoundMixer()
 
 void CSoundMixer::DeleteChannels()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     for (INT i = 0; i < m_aChannels.GetSize(); i++) {
         delete static_cast<CSoundChannel*>(m_aChannels[i]);
     }
@@ -191,7 +176,7 @@ BOOL CSoundMixer::Initialize(CWnd* pWnd, INT nMaxSounds, BYTE nChannels)
 {
     Record("CSoundMixer::Initialize(%d, %d)", nMaxSounds, nChannels);
     {
-        CScopedSoundLock lock(m_csSounds);
+        CCriticalSectionHold lock(m_csSounds);
         m_nMaxSounds = nMaxSounds;
         m_nPanScale = 1;
         m_bReleased = FALSE;
@@ -258,7 +243,7 @@ BOOL CSoundMixer::Initialize(CWnd* pWnd, INT nMaxSounds, BYTE nChannels)
     }
 
     {
-        CScopedSoundLock lock(m_csMusic);
+        CCriticalSectionHold lock(m_csMusic);
         if (SoundInit(m_hWnd, nullptr, 16, 8192, 22050) == SOUND_OK && MusicInit(AllMusicCompressed) == MUSIC_OK) {
             MusicSetDebugCallback(MusicDebugFunc);
             m_bMusicReady = TRUE;
@@ -293,11 +278,11 @@ void CSoundMixer::ReleaseDevice()
 {
     DeleteChannels();
     {
-        CScopedSoundLock lock(m_csSounds);
+        CCriticalSectionHold lock(m_csSounds);
         m_nChannels = -1;
     }
     if (m_bMusicReady) {
-        CScopedSoundLock lock(m_csMusic);
+        CCriticalSectionHold lock(m_csMusic);
         MusicShutdown();
         SoundShutdown();
     }
@@ -309,7 +294,7 @@ void CSoundMixer::ReleaseDevice()
 
 void CSoundMixer::ReleaseAll()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     if (m_bReleased || m_bInUpdate) {
         return;
     }
@@ -352,7 +337,7 @@ CSoundChannel* CSoundMixer::GetChannel(INT nChannel)
 
 INT CSoundMixer::GetChannelType(INT nChannel)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     CSoundChannel* pChannel = GetChannel(nChannel);
     if (!m_bSoundOn || pChannel == nullptr) {
         return 0;
@@ -367,7 +352,7 @@ INT CSoundMixer::GetChannelVolume(INT nChannel)
 
 INT CSoundMixer::GetChannelVolumeFor(INT nChannel, BOOL bExempt)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     CSoundChannel* pChannel = GetChannel(nChannel);
     return pChannel != nullptr ? pChannel->GetVolume(bExempt) : 0;
 }
@@ -384,7 +369,7 @@ void CSoundMixer::SetPanScale(INT nPanScale)
 
 void CSoundMixer::AddLooping(CSound* pSound)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     if (m_lLooping.Find(pSound) == nullptr) {
         m_lLooping.AddHead(pSound);
     }
@@ -392,7 +377,7 @@ void CSoundMixer::AddLooping(CSound* pSound)
 
 void CSoundMixer::RemoveLooping(CSound* pSound)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     m_bRemovingLooping = TRUE;
     POSITION pos = m_lLooping.Find(pSound);
     if (pos != nullptr) {
@@ -403,13 +388,13 @@ void CSoundMixer::RemoveLooping(CSound* pSound)
 
 BOOL CSoundMixer::IsPending(CSound* pSound)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     return m_lPending.Find(pSound) != nullptr;
 }
 
 void CSoundMixer::RemovePending(CSound* pSound)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     POSITION pos = m_lPending.Find(pSound);
     if (pos != nullptr) {
         m_lPending.RemoveAt(pos);
@@ -425,7 +410,7 @@ void CSoundMixer::AddPending(CSound* pSound)
 
 void CSoundMixer::AddPlaying(CSound* pSound)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     if (m_bSoundOn) {
         m_lPlaying.AddHead(new CPlayingSound(pSound));
     }
@@ -433,7 +418,7 @@ void CSoundMixer::AddPlaying(CSound* pSound)
 
 BOOL CSoundMixer::IsInPlayingList(CSound* pSound)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     POSITION pos = m_lPlaying.GetHeadPosition();
     while (pos != nullptr) {
         if (static_cast<CPlayingSound*>(m_lPlaying.GetNext(pos))->m_pSound == pSound) {
@@ -445,7 +430,7 @@ BOOL CSoundMixer::IsInPlayingList(CSound* pSound)
 
 BOOL CSoundMixer::DetachSound(CSound* pSound)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     POSITION pos = m_lPlaying.GetHeadPosition();
     while (pos != nullptr) {
         CPlayingSound* pEntry = static_cast<CPlayingSound*>(m_lPlaying.GetNext(pos));
@@ -488,7 +473,7 @@ std::vector<CPlayingSound*> CSoundMixer::PlayingEntries()
 
 BOOL CSoundMixer::IsChannelBusy(INT nChannel)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     POSITION pos = m_lPlaying.GetHeadPosition();
     while (pos != nullptr) {
         CPlayingSound* pEntry = static_cast<CPlayingSound*>(m_lPlaying.GetNext(pos));
@@ -501,7 +486,7 @@ BOOL CSoundMixer::IsChannelBusy(INT nChannel)
 
 void CSoundMixer::StopChannel(INT nChannel)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     for (CPlayingSound* pEntry : PlayingEntries()) {
         if (m_lPlaying.Find(pEntry) != nullptr && pEntry->m_nChannel == nChannel) {
             DeletePlaying(pEntry);
@@ -521,7 +506,7 @@ BOOL CSoundMixer::IsOfOtherArea(CPlayingSound* pEntry)
 
 BOOL CSoundMixer::MakeRoom(INT nPriority)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     if (m_bInUpdate) {
         // Reached from the list update's restart of pending sounds, which runs only while the
         // list has room.
@@ -567,7 +552,7 @@ BOOL CSoundMixer::MakeRoom(INT nPriority)
 
 void CSoundMixer::UpdateSoundList()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     if (m_bInUpdate) {
         return;
     }
@@ -631,7 +616,7 @@ void CSoundMixer::UpdateSoundList()
 
 void CSoundMixer::RefreshSounds()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     RefreshSoundsLocked();
 }
 
@@ -671,7 +656,7 @@ void CSoundMixer::RefreshSoundsLocked()
 
 void CSoundMixer::AdvanceQueues()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     if (m_bInAdvanceQueues) {
         return;
     }
@@ -695,7 +680,7 @@ void CSoundMixer::AdvanceQueues()
 
 void CSoundMixer::Dim(BOOL bOn)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     if (bOn) {
         if (m_nDimCount++ == 0) {
             for (INT i = 0; i < m_nChannels; i++) {
@@ -718,7 +703,7 @@ void CSoundMixer::Dim(BOOL bOn)
 
 void CSoundMixer::UpdateChannelDimming()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     for (INT i = 0; i < m_nChannels; i++) {
         CSoundChannel* pChannel = GetChannel(i);
         if (pChannel != nullptr && !pChannel->m_bDimmed && pChannel->m_nReduction > 0) {
@@ -729,7 +714,7 @@ void CSoundMixer::UpdateChannelDimming()
 
 void CSoundMixer::UpdateChannelTimers()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     for (INT i = 0; i < m_aChannels.GetSize(); i++) {
         CSoundChannel* pChannel = GetChannel(i);
         if (pChannel != nullptr && !pChannel->m_bLooping && pChannel->m_nHoldCount > 0) {
@@ -743,14 +728,14 @@ void CSoundMixer::UpdateChannelTimers()
 
 void CSoundMixer::GetListenerPosition(CPoint& ptXY, INT& nZ)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     ptXY = CPoint(m_nListenerX, m_nListenerY);
     nZ = m_nListenerZ;
 }
 
 void CSoundMixer::SetListenerPosition(INT nX, INT nY, INT nZ)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     m_nListenerX = nX;
     m_nListenerY = nY;
     m_nListenerZ = nZ;
@@ -763,13 +748,13 @@ void CSoundMixer::SetListenerPosition(INT nX, INT nY, INT nZ)
 
 void CSoundMixer::SetCurrentArea(void* pArea)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     m_pCurrentArea = pArea;
 }
 
 void* CSoundMixer::GetCurrentArea()
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     return m_pCurrentArea;
 }
 
@@ -797,7 +782,7 @@ void CSoundMixer::SetEnvironment(DWORD dwEnvironment, DWORD dwVolume, DWORD dwDe
 
 BOOL CSoundMixer::SetReverb(INT nEnvironment, FLOAT fVolume, FLOAT fDecayTime, FLOAT fDamping)
 {
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     const BOOL bResult = m_cSoundEnvironment.SetReverb(nEnvironment, fVolume, fDecayTime, fDamping);
     UpdateEnvironmentCopy();
     return bResult;
@@ -806,7 +791,7 @@ BOOL CSoundMixer::SetReverb(INT nEnvironment, FLOAT fVolume, FLOAT fDecayTime, F
 BOOL CSoundMixer::SetPreset(INT nIndex)
 {
     Record("CSoundMixer::SetPreset(%d)", nIndex);
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     const BOOL bResult = m_cSoundEnvironment.SetPreset(nIndex);
     UpdateEnvironmentCopy();
     return bResult;
@@ -815,7 +800,7 @@ BOOL CSoundMixer::SetPreset(INT nIndex)
 BOOL CSoundMixer::ApplyAreaReverb(const CString& sAreaName)
 {
     Record("CSoundMixer::ApplyAreaReverb(%s)", static_cast<const char*>(sAreaName));
-    CScopedSoundLock lock(m_csSounds);
+    CCriticalSectionHold lock(m_csSounds);
     const BOOL bResult = m_cSoundEnvironment.ApplyAreaReverb(sAreaName);
     UpdateEnvironmentCopy();
     return bResult;
@@ -841,7 +826,7 @@ void CSoundMixer::SetMusicDirectory(const CString& sDirectory)
         return;
     }
     TESSEL_ASSERT(m_nNumSongs == 0);
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     m_sMusicDirectory = sDirectory;
     const int nLength = m_sMusicDirectory.GetLength();
     if (nLength > 0 && (m_sMusicDirectory[nLength - 1] == '/' || m_sMusicDirectory[nLength - 1] == '\\')) {
@@ -856,7 +841,7 @@ void CSoundMixer::LoadSongList(INT nNumSongs, const char* const* apszNames)
     }
     TESSEL_ASSERT(m_nNumSongs == 0);
     TESSEL_ASSERT(0 < nNumSongs && nNumSongs <= CSOUNDMIXER_MAX_SONGS);
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     MusicSetDirectory(m_sMusicDirectory, "acm");
     std::vector<CString> aPaths(nNumSongs);
     std::vector<const char*> apszPaths(nNumSongs);
@@ -889,7 +874,7 @@ void CSoundMixer::StartMusic(INT nSlot, BOOL bImmediate)
         return;
     }
     TESSEL_ASSERT(0 <= nSlot && nSlot < CSOUNDMIXER_MAX_MUSICSLOTS);
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     const INT nSong = m_aMusicSlots[nSlot];
     if (nSong == m_nCurrentSong) {
         return;
@@ -913,7 +898,7 @@ void CSoundMixer::StartSong(INT nSong, INT nMode, BOOL bRestart)
     if (!m_bMusicReady) {
         return;
     }
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     if (MusicGetVolume() == 0 || nSong == m_nCurrentSong) {
         return;
     }
@@ -1000,7 +985,7 @@ void CSoundMixer::StopMusic(BOOL bImmediate)
     if (!m_bMusicReady) {
         return;
     }
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     if (m_nCurrentSong == -1) {
         return;
     }
@@ -1029,7 +1014,7 @@ void CSoundMixer::StopMusic(BOOL bImmediate)
 
 BOOL CSoundMixer::GetSongResume(INT nSong, SSongResume* pResume)
 {
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     for (const SSongResume& resume : m_lSongResume) {
         if (resume.nSong == nSong) {
             *pResume = resume;
@@ -1044,7 +1029,7 @@ void CSoundMixer::SetMusicVolume(INT nPercent)
     if (!m_bMusicReady) {
         return;
     }
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     const INT nVolume = static_cast<INT>(static_cast<LONGLONG>(nPercent) * 32767 / 100);
     if (m_nSavedMusicVolume != 0) {
         HalveMusicVolume(FALSE);
@@ -1060,7 +1045,7 @@ void CSoundMixer::HalveMusicVolume(BOOL bHalve)
     if (!m_bMusicReady) {
         return;
     }
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     const INT nVolume = MusicGetVolume();
     if (nVolume == 0 && m_nSavedMusicVolume == 0) {
         return;
@@ -1086,7 +1071,7 @@ void CSoundMixer::UpdateMusic()
     if (!m_bMusicReady) {
         return;
     }
-    CScopedSoundLock lock(m_csMusic);
+    CCriticalSectionHold lock(m_csMusic);
     if (MusicGetVolume() != 0) {
         MusicService();
     }

@@ -13,24 +13,9 @@
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "TsUtil.h"
+#include "afx/CCriticalSectionHold.h"
 
 namespace {
-
-// Holds a critical section for the life of the object.
-class CHeld {
-public:
-    explicit CHeld(CCriticalSection& cs)
-        : m_cs(cs)
-    {
-        m_cs.Lock();
-    }
-    ~CHeld() { m_cs.Unlock(); }
-    CHeld(const CHeld&) = delete;
-    CHeld& operator=(const CHeld&) = delete;
-
-private:
-    CCriticalSection& m_cs;
-};
 
 // Holds the display mode's pointer lock (when there is a mode) while the pointer's cells change.
 class CPointerHeld {
@@ -132,7 +117,7 @@ WORD COmnCursor::ArrowSequence() const
 
 void COmnCursor::LoadCursors()
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     struct SCursorBam {
         const char* szName;
         CVidCell* pCell;
@@ -168,14 +153,14 @@ void COmnCursor::LoadCursors()
 
 void COmnCursor::SetCursor(INT nCursor, BOOL bForce, INT nNumber)
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     Trace("COmnCursor::SetCursor %d %d %d", nCursor, bForce ? 1 : 0, nNumber);
     SetCursorInternal(nCursor, bForce, nNumber);
 }
 
 void COmnCursor::ForgetToolTipOwner(CUIControlBase* pControl)
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     if (m_pToolTipOwner == pControl) {
         m_pToolTipOwner = NULL;
     }
@@ -251,7 +236,7 @@ void COmnCursor::SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber)
 
 void COmnCursor::SetVisible(BOOL bVisible)
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     m_bVisible = bVisible;
 }
 
@@ -260,7 +245,7 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
     if (pVidMode == NULL) {
         return;
     }
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     BOOL bRedraw = FALSE;
     BOOL bItemMissing = FALSE;
     {
@@ -302,7 +287,7 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
 
 void COmnCursor::SetGreyScale(BOOL bGrey)
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     if (bGrey) {
         Trace("COmnCursor::SetGreyScale 1");
     }
@@ -378,7 +363,7 @@ void COmnCursor::EnterToolTipState(CUIControlBase* pOwner)
 void COmnCursor::SetToolTip(
     STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     if (s_pfnTrace != nullptr) {
         // The owner is traced by its control id ("-" for none).
         CString sOwner("-");
@@ -413,7 +398,7 @@ void COmnCursor::SetToolTip(
 
 void COmnCursor::ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CString* pText)
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     const STRREF strref = (pStrRef != NULL) ? *pStrRef : static_cast<STRREF>(-1);
     const CString sFree = (pText != NULL) ? *pText : CString();
     Trace(
@@ -447,7 +432,7 @@ void COmnCursor::ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CStrin
 
 INT COmnCursor::SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber)
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     Trace("COmnCursor::SetItemPointer %s %d %d", static_cast<const char*>(cIcon.GetResRefStr()),
         static_cast<int>(bAnimate), nNumber);
     const INT nPrevious = m_nCurrentCursor;
@@ -491,7 +476,7 @@ INT COmnCursor::SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber)
 
 CVidCell* COmnCursor::GetCurrentCell()
 {
-    CHeld held(m_csCursor);
+    CCriticalSectionHold held(m_csCursor);
     switch (m_nCurrentCursor) {
     case CURSOR_TOOLTIP:
         return &m_vcToolTip;
