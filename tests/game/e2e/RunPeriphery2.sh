@@ -61,20 +61,9 @@ PY
 # The share (percent) of the viewport's pixels with a colour (channels more than 24 apart) in a
 # screenshot or grab, and their number.
 colour_share() {
-  python3 - "$1" $VIEW_X0 $VIEW_Y0 $VIEW_X1 $VIEW_Y1 <<'PY'
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$E2E_DIR" python3 - "$1" $VIEW_X0 $VIEW_Y0 $VIEW_X1 $VIEW_Y1 <<'PY'
 import sys
-from pathlib import Path
-def load(name):
-    data = Path(name).read_bytes()
-    if data[:2] == b"BM":
-        off = int.from_bytes(data[10:14], "little")
-        w = int.from_bytes(data[18:22], "little", signed=True)
-        h = int.from_bytes(data[22:26], "little", signed=True)
-        stride = (w * 3 + 3) & ~3
-        return w, [data[off + (abs(h) - 1 - y if h > 0 else y) * stride:][:w * 3] for y in range(abs(h))]
-    head = data.split(b"\n", 3)
-    w, h = map(int, head[1].split())
-    return w, [head[3][y * w * 3:(y + 1) * w * 3] for y in range(h)]
+from ShotRows import load
 w, rows = load(sys.argv[1])
 x0, y0, x1, y1 = map(int, sys.argv[2:6])
 n = 0; total = 0

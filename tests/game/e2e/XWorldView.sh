@@ -4,6 +4,8 @@
 # line, the key map's keys and the new game's start. Every wait is a bound, never a measurement.
 
 LOG=
+# This folder, where ShotRows.py (the pictures' pixel rows, for the readers below) stands.
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 count_lines() { grep -Ec -- "$1" "$LOG"; }
 wait_more() { # PATTERN COUNT SECONDS
   local nTenths=$(($3 * 10)) i
@@ -42,21 +44,9 @@ shot() {
 grab() { "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null || fail "$1: the window could not be read"; }
 # The viewport's mean brightness (0 to 255) in a screenshot or grab.
 brightness() {
-  python3 - "$1" $VIEW_X0 $VIEW_Y0 $VIEW_X1 $VIEW_Y1 <<'PY'
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$E2E_DIR" python3 - "$1" $VIEW_X0 $VIEW_Y0 $VIEW_X1 $VIEW_Y1 <<'PY'
 import sys
-from pathlib import Path
-def load(name):
-    data = Path(name).read_bytes()
-    if data[:2] == b"BM":
-        # The game's screenshot: 24 bits, rows bottom up (or top down for a negative height).
-        off = int.from_bytes(data[10:14], "little")
-        w = int.from_bytes(data[18:22], "little", signed=True)
-        h = int.from_bytes(data[22:26], "little", signed=True)
-        stride = (w * 3 + 3) & ~3
-        return w, [data[off + (abs(h) - 1 - y if h > 0 else y) * stride:][:w * 3] for y in range(abs(h))]
-    head = data.split(b"\n", 3)
-    w, h = map(int, head[1].split())
-    return w, [head[3][y * w * 3:(y + 1) * w * 3] for y in range(h)]
+from ShotRows import load
 w, rows = load(sys.argv[1])
 x0, y0, x1, y1 = map(int, sys.argv[2:6])
 total = 0; n = 0
